@@ -1,0 +1,38 @@
+#include "core/FileUtils.h"
+
+#include "core/Log.h"
+
+#include <fstream>
+#include <sstream>
+
+std::string FileUtils::readFile(const std::string& path) {
+	std::ifstream in(path);
+	if(!in) {
+		Log::error("File \"" + path + "\" could not be opened for reading.");
+		return "";
+	}
+	Log::info("File \"" + path + "\" opened for reading.");
+	std::ostringstream content;
+	content << in.rdbuf();
+	in.close();
+	Log::info("File \"" + path + "\" read.");
+	return content.str();
+}
+
+bool FileUtils::fileExists(const std::string& path) {
+	std::ifstream in(path);
+	return static_cast<bool>(in);
+}
+
+bool FileUtils::createFileIfNotExists(const std::string& path) {
+	if(fileExists(path)) {
+		return true;
+	}
+	std::ofstream out(path);
+	if(!out) {
+		Log::error("File \"" + path + "\" could not be created.");
+		return false;
+	}
+	out.close();
+	return true;
+}

@@ -1,0 +1,34 @@
+#include "core/Keyboard.h"
+
+Keyboard* Keyboard::getInstance() {
+	static Keyboard* instance = new Keyboard();
+	return instance;
+}
+
+void Keyboard::keyDownListener(int key) {
+	justPressedKeys[key] = key;
+	pressedKeys[key] = key;
+}
+
+void Keyboard::keyUpListener(int key) {
+	justReleasedKeys[key] = key;
+	pressedKeys.erase(key);
+	justPressedKeys.erase(key);
+}
+
+bool Keyboard::keyDown(int key) const {
+	return justPressedKeys.count(key) != 0 || pressedKeys.count(key) != 0;
+}
+
+bool Keyboard::keyJustDown(int key) const {
+	return justPressedKeys.count(key) != 0;
+}
+
+bool Keyboard::keyJustUp(int key) const {
+	return justReleasedKeys.count(key) != 0;
+}
+
+void Keyboard::update() {
+	justPressedKeys.clear();
+	justReleasedKeys.clear();
+}

@@ -1,0 +1,5 @@
+#include "core/Step.h"
+
+namespace tessary {
+Step step;
+} // namespace tessary

@@ -1,0 +1,169 @@
+#include "core/Tessary.h"
+
+#include "core/Config.h"
+#include "core/Keyboard.h"
+#include "core/Log.h"
+#include "core/Mouse.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+namespace tessary {
+
+GLFWwindow* window = nullptr;
+std::string title = "Vantor2";
+FT_Library freetypeLibrary = nullptr;
+
+namespace {
+
+void installInputCallbacks(GLFWwindow* w) {
+	glfwSetKeyCallback(w, keyCallback);
+	glfwSetMouseButtonCallback(w, mouseButtonCallback);
+	glfwSetCursorPosCallback(w, mousePositionCallback);
+	glfwSetScrollCallback(w, mouseScrollCallback);
+}
+
+void removeInputCallbacks(GLFWwindow* w) {
+	glfwSetKeyCallback(w, nullptr);
+	glfwSetMouseButtonCallback(w, nullptr);
+	glfwSetCursorPosCallback(w, nullptr);
+	glfwSetScrollCallback(w, nullptr);
+}
+
+} // namespace
+
+void initialize(const std::string& windowTitle) {
+	// Existing folders and failures are fine: whoever writes into them reports its own failure.
+	for(const char* folder : {"data", "data/screenshots", "data/images"}) {
+		mkdir(folder, 0777);
+	}
+	title = windowTitle;
+
+	glfwSetErrorCallback(errorCallback);
+	if(!glfwInit()) {
+		std::exit(1);
+	}
+	Config::load("data/config.json");
+	window = createWindow();
+	glfwMakeContextCurrent(window);
+
+	glewExperimental = GL_TRUE;
+	GLenum glewError = glewInit();
+	if(glewError != GLEW_OK) {
+		std::cerr << "ERROR: " << glewGetErrorString(glewError) << std::endl;
+		std::abort();
+	}
+	if(FT_Init_FreeType(&freetypeLibrary) != 0) {
+		std::cerr << "Couldn't initialize FreeType library\n" << std::flush;
+		std::abort();
+	}
+
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(window, &width, &height);
+	glfwSetCursorPos(window, width / 2, height / 2);
+	Log::info("*** Tessary Initialization ***");
+}
+
+GLFWwindow* createWindow() {
+	GLFWmonitor* monitor = Config::fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+	GLFWwindow* w = glfwCreateWindow(Config::resolutionX, Config::resolutionY, title.c_str(), monitor, nullptr);
+	if(w == nullptr) {
+		glfwTerminate();
+		throw std::runtime_error("some sort of window error?");
+	}
+	if(!Config::fullscreen) {
+		glfwSetWindowPos(w, 10, 50);
+	}
+	glfwSetInputMode(w, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+	installInputCallbacks(w);
+	glfwSetWindowFocusCallback(w, windowFocusCallback);
+	return w;
+}
+
+void destruct() {
+	removeInputCallbacks(window);
+	glfwSetWindowFocusCallback(window, nullptr);
+	glfwDestroyWindow(window);
+	window = nullptr;
+	glfwTerminate();
+	FT_Done_FreeType(freetypeLibrary);
+	freetypeLibrary = nullptr;
+	Log::info("*** Tessary Destruction ***");
+}
+
+void errorCallback(int, const char* description) {
+	std::cerr << description;
+}
+
+void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
+	Keyboard* keyboard = Keyboard::getInstance();
+	keyboard->shift = (mods & GLFW_MOD_SHIFT) != 0;
+	keyboard->control = (mods & GLFW_MOD_CONTROL) != 0;
+	keyboard->alt = (mods & GLFW_MOD_ALT) != 0;
+	keyboard->super = (mods & GLFW_MOD_SUPER) != 0;
+	if(action == GLFW_PRESS) {
+		keyboard->keyDownListener(key);
+	} else if(action == GLFW_RELEASE) {
+		keyboard->keyUpListener(key);
+	}
+}
+
+void mouseButtonCallback(GLFWwindow*, int button, int action, int) {
+	if(action == GLFW_PRESS) {
+		Mouse::getInstance()->mouseDownListener(button);
+	} else if(action == GLFW_RELEASE) {
+		Mouse::getInstance()->mouseUpListener(button);
+	}
+}
+
+void mousePositionCallback(GLFWwindow*, double x, double y) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(window, &width, &height);
+	Mouse::getInstance()->mousePositionListener(x, static_cast<double>(height) - y);
+}
+
+void mouseScrollCallback(GLFWwindow*, double, double yOffset) {
+	Mouse::getInstance()->scrollDelta = yOffset;
+}
+
+void windowFocusCallback(GLFWwindow* w, int focused) {
+	std::ostringstream message;
+	message << static_cast<const void*>(w) << " focused: " << focused;
+	Log::info(message.str());
+	if(focused == 1) {
+		glfwSetMouseButtonCallback(w, recaptureMouseCallback);
+	} else {
+		glfwSetInputMode(w, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+		removeInputCallbacks(w);
+		Mouse::getInstance()->active = false;
+	}
+}
+
+void recaptureMouseCallback(GLFWwindow* w, int, int, int) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(w, &width, &height);
+	double x = 0;
+	double y = 0;
+	glfwGetCursorPos(w, &x, &y);
+	if(x < 0 || x > width || y < 0 || y > height) {
+		return;
+	}
+	glfwSetInputMode(w, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+	installInputCallbacks(w);
+	Mouse::getInstance()->active = true;
+}
+
+} // namespace tessary

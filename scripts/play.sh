@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and starts the game from the checkout (it reads "assets/" and writes
+# "data/" relative to the working directory).
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$root/scripts/install-deps.sh"
+build="$(bash "$root/scripts/build.sh")"
+cd "$root"
+exec "$build/driftwing"

@@ -1,0 +1,22 @@
+#pragma once
+
+// Brings the real engine up (window, GL context, FreeType) inside a temporary working folder for each
+// test, and down again afterwards. Needs a display (Xvfb in the test scripts).
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+class EngineFixture : public ::testing::Test {
+protected:
+	void SetUp() override;
+	void TearDown() override;
+
+	// Writes "data/config.json" before start-up (call from a SetUp override before EngineFixture::SetUp).
+	void writeConfig(const std::string& json);
+
+	std::unique_ptr<TempDir> temp;
+};
