@@ -1,0 +1,9 @@
+#include "core/NodeLoadable.h"
+
+void NodeLoadable::load() {
+	loaded = true;
+}
+
+void NodeLoadable::unload() {
+	loaded = false;
+}

@@ -1,0 +1,5 @@
+#include "core/NodeRenderable.h"
+
+void NodeRenderable::setVisible(bool isVisible) {
+	visible = isVisible;
+}
