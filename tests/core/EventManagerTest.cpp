@@ -111,11 +111,12 @@ TEST_F(EventManagerTest, listenerAddedDuringDeliveryRunsFromTheNextEventOn) {
 			manager.addEventListener("other type", record("x"));
 		}
 	});
+	manager.addEventListener("t", record("after"));
 	manager.triggerEvent("t");
 	manager.triggerEvent("t");
 
 	manager.update(&step);
-	EXPECT_EQ(calls, (Calls{"old:t", "old:t", "new:t"}));
+	EXPECT_EQ(calls, (Calls{"old:t", "after:t", "old:t", "after:t", "new:t"}));
 }
 
 TEST_F(EventManagerTest, updateFromInsideAListenerDoesNotRedeliver) {
