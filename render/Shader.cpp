@@ -51,15 +51,20 @@ Shader::~Shader() {
 void Shader::init(const std::string& vertex, const std::string& fragment) {
 	vertexFile = vertex;
 	fragmentFile = fragment;
-	setSources(FileUtils::readFile(vertexFile), FileUtils::readFile(fragmentFile));
+	// Read in stage order (argument evaluation order is unspecified), so reports come in that order too.
+	std::string vertexText = FileUtils::readFile(vertexFile);
+	std::string fragmentText = FileUtils::readFile(fragmentFile);
+	setSources(vertexText, fragmentText);
 }
 
 void Shader::init(const std::string& vertex, const std::string& fragment, const std::string& geometry) {
 	vertexFile = vertex;
 	fragmentFile = fragment;
 	geometryFile = geometry;
-	setSources(FileUtils::readFile(vertexFile), FileUtils::readFile(fragmentFile),
-		FileUtils::readFile(geometryFile));
+	std::string vertexText = FileUtils::readFile(vertexFile);
+	std::string fragmentText = FileUtils::readFile(fragmentFile);
+	std::string geometryText = FileUtils::readFile(geometryFile);
+	setSources(vertexText, fragmentText, geometryText);
 }
 
 void Shader::setSources(const std::string& vertex, const std::string& fragment) {
