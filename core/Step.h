@@ -1,7 +1,7 @@
 #pragma once
 
-// The time-step record handed to every update. One global instance, tessary::step, is recomputed at the
-// start of each executed loop step.
+// The time-step record handed to every update. One global instance, tessary::step, is recomputed by
+// tessary::updateStep at the start of each executed loop step.
 
 #include "core/Node.h"
 
@@ -19,5 +19,13 @@ public:
 };
 
 namespace tessary {
+
 extern Step step;
+extern double lastStepTime;        // seconds: the GLFW clock at the previous step
+extern double deltaTimeCorrection; // copy of the last step's ratio, at most 1 (starts at 1)
+
+// Recomputes tessary::step from the GLFW clock and the configured step rate. A rate that is not a finite
+// number above zero would give no usable step length, so the default rate stands in for it.
+void updateStep();
+
 } // namespace tessary

@@ -1,0 +1,18 @@
+#pragma once
+
+// A camera with a perspective projection from the window's aspect, which eases its orientation toward its
+// pitch and yaw a fraction per step and looks along its rotated forward vector.
+
+#include "render/Camera.h"
+
+class PerspectiveCamera : public Camera {
+public:
+	float interpolation = 0.15f;            // share of the remaining turn taken per full-length step
+	glm::quat lastOrientation{1, 0, 0, 0};  // orientation before the last easing step
+	glm::vec3 lookAtSpot{0, 0, 0};          // the point looked at
+	glm::vec3 lookAtOffset{0, 0, 0};        // added to the look-at point
+
+	glm::mat4 getViewMatrix() override;
+	glm::mat4 getProjectionMatrix() override;
+	void update(Step* step) override;
+};
