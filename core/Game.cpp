@@ -169,6 +169,8 @@ void Game::addSplash(Scene_Splash* splash) {
 	}
 	if(!scenes.emplace(newKey, splash).second) {
 		Log::error("Scene with name\"" + newKey + "\" already exists, splash scene could not be inserted.");
+		// The game took the splash over; one that cannot be registered would otherwise never be freed.
+		delete splash;
 	}
 }
 
