@@ -354,7 +354,8 @@ TEST(TransformTest, destructionDeletesNodesAndReleasesResources) {
 	EXPECT_EQ(shared->referenceCount, 1);
 	// The survivor no longer lists the freed wrapper, so walking its parents is safe.
 	EXPECT_EQ(shared->parents, std::vector<Transform*>{keeper});
-	EXPECT_FALSE(shared->hasAncestor(nullptr));
+	Transform unrelated;
+	EXPECT_FALSE(shared->hasAncestor(&unrelated)); // walks every parent
 	EXPECT_EQ(shared->calculateDepth(0), 1u);
 
 	delete keeper; // the last holder: the auto-released resource goes with it
