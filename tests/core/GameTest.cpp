@@ -145,24 +145,29 @@ TEST_F(GameTest, stepsOnlyWhenDueAndPollsOnlyInSteps) {
 	EXPECT_EQ(scene->updates, 1);
 	EXPECT_EQ(scene->renders, 1);
 
-	// A real key press and release sent to the window, waiting in the event queue.
+	// A real key press and release sent to the window; it waits in the event queue until something polls.
 	std::string title = "GameTest-" + std::to_string(getpid());
 	glfwSetWindowTitle(tessary::window, title.c_str());
 	std::string command = "xdotool search --sync --name '^" + title + "$' key --window %1 a";
 	ASSERT_EQ(std::system(command.c_str()), 0);
-	std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
-	glfwSetTime(glfwGetTime() - 0.2 + 0.001); // hardly any time has passed since the step
-	game->lastTime = glfwGetTime() - 0.001;
-	game->accumulator = 0;
-	game->performLoopStep();
+	// Calls made before a step is due, over half a second: no step, and the key is never taken in.
+	for(int i = 0; i < 50; ++i) {
+		game->accumulator = 0;
+		game->lastTime = glfwGetTime();
+		game->performLoopStep();
+		std::this_thread::sleep_for(std::chrono::milliseconds(10));
+	}
 	EXPECT_EQ(tessary::step.cycles, 1u);
 	EXPECT_EQ(scene->updates, 1);
-	EXPECT_TRUE(Keyboard::getInstance()->justReleasedKeys.empty()); // not polled
+	EXPECT_TRUE(Keyboard::getInstance()->justReleasedKeys.empty());
 
-	glfwSetTime(glfwGetTime() + 0.05);
-	game->performLoopStep();
-	EXPECT_EQ(tessary::step.cycles, 2u);
+	// Executed steps poll: the release reaches the next update (allowing the X server time to deliver it).
+	for(int i = 0; i < 100 && !scene->sawKeyUpA; ++i) {
+		glfwSetTime(glfwGetTime() + 0.05);
+		game->performLoopStep();
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+	}
 	EXPECT_TRUE(scene->sawKeyUpA);
 	EXPECT_TRUE(Keyboard::getInstance()->justReleasedKeys.empty()); // cleared after the step
 	delete game;
