@@ -1,0 +1,222 @@
+// Screenshots: the TGA file of a small window drawn in known colours, the log texts, a folder that cannot
+// be written, and the time stamp that names the file. Runs in a real 4 x 3 window.
+
+#include "core/Game.h"
+#include "core/Scene.h"
+#include "core/Tessary.h"
+#include "core/Timestamp.h"
+#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const int kWidth = 4;
+const int kHeight = 3;
+
+struct Rgb {
+	unsigned char r, g, b;
+};
+
+// Regions of the window in distinct colours, in pixels from the bottom-left; later ones paint over earlier.
+struct Region {
+	int x, y, w, h;
+	Rgb colour;
+};
+const Region kRegions[] = {
+    {0, 0, 4, 3, {0x10, 0x20, 0x30}}, // background
+    {0, 0, 2, 1, {0xC0, 0x11, 0x22}}, // bottom-left
+    {2, 0, 2, 1, {0x33, 0xC4, 0x44}}, // bottom-right
+    {0, 2, 2, 1, {0x55, 0x66, 0xC8}}, // top-left
+    {3, 2, 1, 1, {0xFE, 0xFD, 0x01}}, // top-right corner
+};
+
+void drawRegions() {
+	glEnable(GL_SCISSOR_TEST);
+	for(const Region& region : kRegions) {
+		glScissor(region.x, region.y, region.w, region.h);
+		glClearColor(region.colour.r / 255.0f, region.colour.g / 255.0f, region.colour.b / 255.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+	}
+	glDisable(GL_SCISSOR_TEST);
+}
+
+Rgb expectedColour(int x, int y) {
+	Rgb colour{};
+	for(const Region& region : kRegions) {
+		if(x >= region.x && x < region.x + region.w && y >= region.y && y < region.y + region.h) {
+			colour = region.colour;
+		}
+	}
+	return colour;
+}
+
+std::vector<std::filesystem::path> screenshotFiles() {
+	std::vector<std::filesystem::path> files;
+	for(const auto& entry : std::filesystem::directory_iterator("data/screenshots")) {
+		files.push_back(entry.path());
+	}
+	return files;
+}
+
+class ScreenshotTest : public EngineFixture {
+protected:
+	void SetUp() override {
+		writeConfig(R"({"resolution":{"x":4,"y":3}})");
+		EngineFixture::SetUp();
+		scene = new Scene(nullptr);
+		game = std::make_unique<Game>(scene, true, "test");
+		scene->game = game.get();
+	}
+	void TearDown() override {
+		game.reset();
+		EngineFixture::TearDown();
+	}
+
+	// Draws the regions into the back buffer and saves them before any swap; the time stamps taken around
+	// the call are the names the file may have.
+	void drawAndSave() {
+		int width = 0;
+		int height = 0;
+		glfwGetFramebufferSize(tessary::window, &width, &height);
+		ASSERT_EQ(width, kWidth);
+		ASSERT_EQ(height, kHeight);
+		game->setViewport(0, 0, width, height);
+		drawRegions();
+		stampBefore = tessary::getTimestamp();
+		game->takeScreenshot();
+		stampAfter = tessary::getTimestamp();
+	}
+
+	bool isExpectedName(const std::string& name) const {
+		return name == "data/screenshots/" + stampBefore + ".tga" || name == "data/screenshots/" + stampAfter + ".tga";
+	}
+
+	Scene* scene = nullptr; // owned by game
+	std::unique_ptr<Game> game;
+	std::string stampBefore;
+	std::string stampAfter;
+};
+
+} // namespace
+
+TEST_F(ScreenshotTest, WritesAnUncompressedTgaOfTheWindow) {
+	LogCapture log;
+	drawAndSave();
+
+	std::vector<std::filesystem::path> files = screenshotFiles();
+	ASSERT_EQ(files.size(), 1u);
+	std::string name = "data/screenshots/" + files[0].filename().string();
+	EXPECT_TRUE(isExpectedName(name)) << name;
+	std::string bytes = TempDir::readFile(name);
+	ASSERT_EQ(bytes.size(), 18u + kWidth * kHeight * 4u);
+
+	// Header: no id or colour map, type 2, origin 0, 4 x 3 little-endian, 32 bits, descriptor 8.
+	const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 3, 0, 32, 8};
+	for(int i = 0; i < 18; ++i) {
+		EXPECT_EQ(static_cast<unsigned char>(bytes[i]), header[i]) << "header byte " << i;
+	}
+	// The first pixel is the window's bottom-left, as blue, green, red, alpha.
+	EXPECT_EQ(static_cast<unsigned char>(bytes[18]), 0x22);
+	EXPECT_EQ(static_cast<unsigned char>(bytes[19]), 0x11);
+	EXPECT_EQ(static_cast<unsigned char>(bytes[20]), 0xC0);
+	EXPECT_EQ(static_cast<unsigned char>(bytes[21]), 0xFF);
+	// Every pixel: rows bottom first, left to right, not flipped.
+	for(int y = 0; y < kHeight; ++y) {
+		for(int x = 0; x < kWidth; ++x) {
+			SCOPED_TRACE(testing::Message() << "pixel " << x << ", " << y);
+			size_t at = 18 + (static_cast<size_t>(y) * kWidth + x) * 4;
+			Rgb colour = expectedColour(x, y);
+			EXPECT_EQ(static_cast<unsigned char>(bytes[at]), colour.b);
+			EXPECT_EQ(static_cast<unsigned char>(bytes[at + 1]), colour.g);
+			EXPECT_EQ(static_cast<unsigned char>(bytes[at + 2]), colour.r);
+			EXPECT_EQ(static_cast<unsigned char>(bytes[at + 3]), 0xFF);
+		}
+	}
+
+	ASSERT_EQ(log.infos().size(), 1u);
+	EXPECT_EQ(log.infos()[0], "Screenshot \"" + name + "\" saved");
+	EXPECT_TRUE(log.errors().empty());
+}
+
+TEST_F(ScreenshotTest, SavingTwiceInOneSecondReplacesTheFile) {
+	std::string stamp;
+	std::string first;
+	std::string second;
+	// Retry on the rare run where a second boundary falls between the two calls.
+	for(int attempt = 0; attempt < 5; ++attempt) {
+		std::filesystem::remove_all("data/screenshots");
+		std::filesystem::create_directory("data/screenshots");
+		stamp = tessary::getTimestamp();
+		drawAndSave();
+		game->takeScreenshot();
+		if(stamp == tessary::getTimestamp() && stamp == stampBefore && stamp == stampAfter) {
+			break;
+		}
+	}
+	std::vector<std::filesystem::path> files = screenshotFiles();
+	ASSERT_EQ(files.size(), 1u);
+	EXPECT_EQ(files[0].filename().string(), stamp + ".tga");
+	EXPECT_EQ(std::filesystem::file_size(files[0]), 18u + kWidth * kHeight * 4u);
+}
+
+TEST_F(ScreenshotTest, UnwritableFolderIsReported) {
+	std::filesystem::remove_all("data/screenshots");
+	LogCapture log;
+	drawAndSave();
+
+	ASSERT_EQ(log.errors().size(), 1u);
+	const std::string text = log.errors()[0];
+	const std::string prefix = "Screenshot \"";
+	const std::string suffix = "\" not saved";
+	ASSERT_GT(text.size(), prefix.size() + suffix.size());
+	EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+	EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix);
+	std::string name = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+	EXPECT_TRUE(isExpectedName(name)) << name;
+	EXPECT_TRUE(log.infos().empty());
+	EXPECT_FALSE(std::filesystem::exists("data/screenshots"));
+}
+
+TEST(TimestampTest, LocalDateWithoutLeadingZerosThenSeconds) {
+	struct Case {
+		int year, month, day, hour;
+		const char* prefix;
+	};
+	const Case cases[] = {
+	    {2015, 1, 5, 12, "2015-1-5_"},
+	    {2015, 4, 19, 0, "2015-4-19_"},
+	    {2009, 12, 31, 23, "2009-12-31_"},
+	    {2030, 10, 1, 6, "2030-10-1_"},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.prefix);
+		// A local date, so the expected text holds in every time zone.
+		std::tm local{};
+		local.tm_year = c.year - 1900;
+		local.tm_mon = c.month - 1;
+		local.tm_mday = c.day;
+		local.tm_hour = c.hour;
+		local.tm_isdst = -1;
+		std::time_t seconds = std::mktime(&local);
+		ASSERT_NE(seconds, static_cast<std::time_t>(-1));
+		EXPECT_EQ(tessary::getTimestamp(seconds), c.prefix + std::to_string(static_cast<long long>(seconds)));
+	}
+}
+
+TEST(TimestampTest, WithoutArgumentUsesTheCurrentTime) {
+	std::string before = tessary::getTimestamp(std::time(nullptr));
+	std::string now = tessary::getTimestamp();
+	std::string after = tessary::getTimestamp(std::time(nullptr));
+	EXPECT_TRUE(now == before || now == after) << now;
+}
