@@ -1,0 +1,5 @@
+#include "render/QuadMesh.h"
+
+#include <GL/glew.h>
+
+QuadMesh::QuadMesh() : NodeResource(true), MeshInterface(GL_QUADS) {}
