@@ -148,7 +148,9 @@ TEST_F(GameTest, stepsOnlyWhenDueAndPollsOnlyInSteps) {
 	// A real key press and release sent to the window; it waits in the event queue until something polls.
 	std::string title = "GameTest-" + std::to_string(getpid());
 	glfwSetWindowTitle(tessary::window, title.c_str());
-	std::string command = "xdotool search --sync --name '^" + title + "$' key --window %1 a";
+	// Windows of other tests come and go on the same screen, which can break one search: try again.
+	std::string command = "for i in 1 2 3 4 5 6 7 8 9 10; do xdotool search --sync --name '^" + title +
+	                      "$' key --window %1 a 2>/dev/null && exit 0; sleep 0.2; done; exit 1";
 	ASSERT_EQ(std::system(command.c_str()), 0);
 
 	// Calls made before a step is due, over half a second: no step, and the key is never taken in.
