@@ -23,6 +23,9 @@ public:
 		bool autoRelease);
 	// Frees what is still loaded, so a forgotten unload does not leak GL objects.
 	~FrameBufferInterface() override;
+	// One owner per set of GL objects.
+	FrameBufferInterface(const FrameBufferInterface&) = delete;
+	FrameBufferInterface& operator=(const FrameBufferInterface&) = delete;
 
 	// Creates the frame buffer and every attachment; a load over a loaded buffer frees the old objects first.
 	void load() override;

@@ -30,6 +30,9 @@ public:
 	// uploaded at load.
 	explicit Texture(FrameBufferInterface* frameBuffer);
 	~Texture() override;
+	// One owner per pixel buffer and GL texture.
+	Texture(const Texture&) = delete;
+	Texture& operator=(const Texture&) = delete;
 
 	// Decodes the file when no pixels are held, uploads, then drops the pixels unless they are kept.
 	void load() override;
