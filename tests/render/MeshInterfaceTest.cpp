@@ -438,3 +438,16 @@ TEST_F(MeshInterfaceTest, configuresEachLocatedAttributeAndRestoresBindings) {
 	glDeleteBuffers(1, &callerBuffer);
 	delete mesh;
 }
+
+// Indices may address any vertex, not only the first n (an OBJ shape's indices reach into the whole file's
+// positions): a mesh drawing just its second quad shows it.
+TEST_F(MeshInterfaceTest, drawsIndicesBeyondTheIndexCount) {
+	Shader* shader = makeShader("fragColor");
+	QuadMesh* mesh = twoColourQuads();
+	mesh->indices = {4, 5, 6, 7};
+	mesh->dirty = true;
+	Image expected = black();
+	fillRect(expected, 4, 2, 6, 6, BLUE);
+	EXPECT_EQ(expected, draw(mesh, shader));
+	delete mesh;
+}
