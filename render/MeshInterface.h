@@ -30,9 +30,10 @@ public:
 	int wrapMode;                    // GLint: S and T wrap mode set at every draw
 	int magFilter;                   // GLint: magnification filter set at every draw
 	int minFilter;                   // GLint: minification filter set at every draw
-	unsigned int vaoId = 0;          // GLuint: vertex array, owned; 0 when not loaded
-	unsigned int vboId = 0;          // GLuint: vertex buffer, owned; 0 when not loaded
-	unsigned int iboId = 0;          // GLuint: index buffer, owned; 0 when not loaded
+	unsigned int vaoId = 0;          // GLuint: vertex array; made by load, deleted by unload or the destructor;
+	                                 // 0 when not loaded
+	unsigned int vboId = 0;          // GLuint: vertex buffer; same lifetime as the vertex array
+	unsigned int iboId = 0;          // GLuint: index buffer; same lifetime as the vertex array
 	unsigned int usage;              // GLenum: usage hint of both buffer uploads
 	unsigned int polygonalDrawMode;  // GLenum: the primitive drawn (GL_TRIANGLES, GL_QUADS, GL_LINES)
 
@@ -51,8 +52,8 @@ public:
 	void unload() override;
 	// Uploads both lists whole when loaded and dirty.
 	virtual void clean();
-	// Loads and uploads if needed, then draws every index with options->shader (warns and draws nothing
-	// without one).
+	// Loads and uploads if needed, then draws every index with options->shader. Warns and draws nothing when
+	// the GL objects are not live, or there is no shader or no program in it.
 	void render(MatrixStack* stack, RenderOptions* options) override;
 
 	// Appends the vertex with the next index (so vertex-by-vertex meshes have indices 0, 1, 2, ...).
