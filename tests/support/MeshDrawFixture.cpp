@@ -56,15 +56,19 @@ Shader* MeshDrawFixture::makeShader(const std::string& outColorExpression) {
 }
 
 MeshDrawFixture::Image MeshDrawFixture::draw(MeshInterface* mesh, RenderOptions& options, bool configureAttributes) {
+	if(configureAttributes && options.shader != nullptr && mesh->loaded) {
+		mesh->configureDefaultVertexAttributes(options.shader);
+	}
+	return render(mesh, options);
+}
+
+MeshDrawFixture::Image MeshDrawFixture::render(NodeRenderable* node, RenderOptions& options) {
 	glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->frameBufferId);
 	glViewport(0, 0, SIZE, SIZE);
 	glClearColor(0, 0, 0, 1);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-	if(configureAttributes && options.shader != nullptr && mesh->loaded) {
-		mesh->configureDefaultVertexAttributes(options.shader);
-	}
 	MatrixStack stack;
-	mesh->render(&stack, &options);
+	node->render(&stack, &options);
 
 	std::vector<uint8_t> bytes(SIZE * SIZE * 4);
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class MeshInterface;
+class NodeRenderable;
 class RenderOptions;
 class Shader;
 class StandardFrameBuffer;
@@ -36,6 +37,9 @@ protected:
 	// and one is set), renders the mesh with them and reads every pixel back.
 	Image draw(MeshInterface* mesh, RenderOptions& options, bool configureAttributes = true);
 	Image draw(MeshInterface* mesh, Shader* shader);
+	// Clears the frame buffer to opaque black, renders the node with a fresh matrix stack and the options and
+	// reads every pixel back.
+	Image render(NodeRenderable* node, RenderOptions& options);
 
 	// An all-opaque-black image.
 	static Image black();
