@@ -16,5 +16,6 @@ public:
 	// origin: ((-0.5, -0.5, 0), 1) spans 0..1 in x and y.
 	Plane(glm::vec3 center, float size);
 
+	// "Plane", the name subclasses and debug output tell planes by.
 	virtual std::string getTypeName();
 };
