@@ -261,3 +261,27 @@ TEST_F(RenderSurfaceTest, WithoutAShaderLogsAndDrawsNothing) {
 	EXPECT_EQ(readWindow(), filled(BLUE));
 	delete surface;
 }
+
+// A shader whose program failed to link cannot draw either: reported, and the window is left as it was
+// rather than drawn with whatever program happened to be current.
+TEST_F(RenderSurfaceTest, ShaderWithoutAProgramLogsAndDrawsNothing) {
+	Shader* working = makeShader();
+	TempDir::writeFile("broken.vert", "#version 150\nvoid main(){ gl_Position = vec4(0.0); }");
+	TempDir::writeFile("broken.frag", "not GLSL");
+	auto* broken = new Shader("broken", false, false);
+	const GLuint texture = makeTexture(1, 1, {RED});
+	LogCapture log;
+	auto* surface = new RenderSurface(broken);
+	ASSERT_EQ(broken->programId, -1);
+	glUseProgram(static_cast<GLuint>(working->programId));
+	clearWindow(0, 0, 1);
+	log.messages.clear();
+
+	surface->render(texture);
+
+	EXPECT_EQ(log.errors(), std::vector<std::string>{"RenderSurface shader has no program"});
+	EXPECT_EQ(readWindow(), filled(BLUE));
+	delete surface;
+	delete broken;
+	delete working;
+}
