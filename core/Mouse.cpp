@@ -6,9 +6,10 @@
 #include <GLFW/glfw3.h>
 
 namespace {
-// Upper bound first, then lower: a value that is not a number ends up at 0.
+// Upper bound first, then lower: a value that is not a number fails the first test and the second, and
+// ends up at 0.
 double clampToWindow(double value, double upper) {
-	if(!(value <= upper)) {
+	if(value > upper) {
 		value = upper;
 	}
 	if(!(value >= 0)) {
