@@ -6,6 +6,9 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
+#include <iterator>
+
 ShaderComponentText::ShaderComponentText(ComponentShaderBase* owner) : ShaderComponent(owner) {}
 
 std::string ShaderComponentText::getVertexVariablesString() {
@@ -47,6 +50,7 @@ void ShaderComponentText::lookUpLocations() {
 void ShaderComponentText::load() {
 	if(!loaded) {
 		lookUpLocations();
+		ShaderComponentTexture::lookUpSamplerLocations(this, samplerLocations);
 	}
 	NodeLoadable::load();
 }
@@ -56,6 +60,7 @@ void ShaderComponentText::unload() {
 		numTexturesLocation = -1;
 		textColorLocation = -1;
 		textureSamplerLocation = -1;
+		std::fill(std::begin(samplerLocations), std::end(samplerLocations), -1);
 		lastNumTextures = 0;
 	}
 	NodeLoadable::unload();
@@ -63,7 +68,7 @@ void ShaderComponentText::unload() {
 
 void ShaderComponentText::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
 	lookUpLocations();
-	ShaderComponentTexture::bindTextures(this, node, numTexturesLocation, lastNumTextures);
+	ShaderComponentTexture::bindTextures(node, numTexturesLocation, lastNumTextures, samplerLocations);
 	glUniform3f(textColorLocation, textColor.r, textColor.g, textColor.b);
 }
 

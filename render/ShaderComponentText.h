@@ -5,6 +5,7 @@
 // itself and then every component of its shader at every clean.
 
 #include "render/ShaderComponent.h"
+#include "render/ShaderVariables.h"
 
 #include <glm/glm.hpp>
 
@@ -14,6 +15,7 @@ public:
 	int textColorLocation = -1;
 	int textureSamplerLocation = -1; // location of the sampler array's element 0
 	int lastNumTextures = 0;         // the count last uploaded to numTextures
+	int samplerLocations[tessary::MAX_TEXTURES] = {-1, -1, -1, -1, -1}; // each sampler element; -1 when unused
 	glm::vec3 textColor{0, 0, 0};    // rgb, 0..1; set by the shader's owner
 
 	explicit ShaderComponentText(ComponentShaderBase* shader);

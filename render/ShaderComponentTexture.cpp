@@ -8,6 +8,7 @@
 #include <GL/glew.h>
 
 #include <algorithm>
+#include <iterator>
 #include <locale>
 #include <sstream>
 
@@ -21,13 +22,6 @@ std::string glslNumber(float value) {
 	out.precision(6);
 	out << value;
 	return out.str();
-}
-
-// Location of one sampler element by name; the array's element 0 plus i may belong to another uniform
-// when the compiler kept only part of the array.
-int samplerElementLocation(GLuint program, int index) {
-	std::string name = ShaderVariables::textureSampler + "[" + std::to_string(index) + "]";
-	return glGetUniformLocation(program, name.c_str());
 }
 
 } // namespace
@@ -82,6 +76,7 @@ void ShaderComponentTexture::load() {
 	if(!loaded) {
 		numTexturesLocation = uniformLocation(ShaderVariables::numTextures);
 		textureSamplerLocation = uniformLocation(ShaderVariables::textureSampler);
+		lookUpSamplerLocations(this, samplerLocations);
 	}
 	NodeLoadable::load();
 }
@@ -90,13 +85,14 @@ void ShaderComponentTexture::unload() {
 	if(loaded) {
 		numTexturesLocation = -1;
 		textureSamplerLocation = -1;
+		std::fill(std::begin(samplerLocations), std::end(samplerLocations), -1);
 		lastNumTextures = 0;
 	}
 	NodeLoadable::unload();
 }
 
 void ShaderComponentTexture::configureUniforms(MatrixStack*, RenderOptions*, NodeRenderable* node) {
-	bindTextures(this, node, numTexturesLocation, lastNumTextures);
+	bindTextures(node, numTexturesLocation, lastNumTextures, samplerLocations);
 }
 
 void ShaderComponentTexture::clean(MatrixStack* stack, RenderOptions* options, NodeRenderable* node) {
@@ -108,8 +104,20 @@ void ShaderComponentTexture::clean(MatrixStack* stack, RenderOptions* options, N
 	dirty = false;
 }
 
-void ShaderComponentTexture::bindTextures(ShaderComponent* component, NodeRenderable* node, int numTexturesLocation,
-	int& lastNumTextures) {
+void ShaderComponentTexture::lookUpSamplerLocations(ShaderComponent* component, int* samplerLocations) {
+	ComponentShaderBase* shader = component->shader;
+	bool hasProgram = shader != nullptr && shader->programId != -1;
+	for(int i = 0; i < tessary::MAX_TEXTURES; ++i) {
+		samplerLocations[i] = -1;
+		if(hasProgram) {
+			std::string name = ShaderVariables::textureSampler + "[" + std::to_string(i) + "]";
+			samplerLocations[i] = glGetUniformLocation(static_cast<GLuint>(shader->programId), name.c_str());
+		}
+	}
+}
+
+void ShaderComponentTexture::bindTextures(NodeRenderable* node, int numTexturesLocation, int& lastNumTextures,
+	const int* samplerLocations) {
 	auto* mesh = dynamic_cast<MeshInterface*>(node);
 	if(mesh == nullptr) {
 		glUniform1i(numTexturesLocation, lastNumTextures);
@@ -120,17 +128,12 @@ void ShaderComponentTexture::bindTextures(ShaderComponent* component, NodeRender
 		glUniform1i(numTexturesLocation, count);
 		lastNumTextures = count;
 	}
-	ComponentShaderBase* shader = component->shader;
-	bool hasProgram = shader != nullptr && shader->programId != -1;
 	for(int i = 0; i < count; ++i) {
 		glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(i));
 		glBindTexture(GL_TEXTURE_2D, mesh->textures[static_cast<size_t>(i)]->textureId);
 		// The array has MAX_TEXTURES elements; later textures are bound but never sampled.
-		if(hasProgram && i < tessary::MAX_TEXTURES) {
-			int location = samplerElementLocation(static_cast<GLuint>(shader->programId), i);
-			if(location != -1) {
-				glUniform1i(location, i);
-			}
+		if(i < tessary::MAX_TEXTURES && samplerLocations[i] != -1) {
+			glUniform1i(samplerLocations[i], i);
 		}
 	}
 }
