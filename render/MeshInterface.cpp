@@ -21,22 +21,21 @@ GLuint boundName(GLenum binding) {
 	return static_cast<GLuint>(name);
 }
 
-// The warning for the first of the mesh's GL objects that is not live, or "" when all are. The destructor
-// passes skipZero, since ids of 0 there just mean "unloaded".
-std::string findInvalidObject(GLuint vao, GLuint vbo, GLuint ibo, bool skipZero) {
-	if(!(skipZero && vao == 0) && glIsVertexArray(vao) != GL_TRUE) {
+} // namespace
+
+// The destructor passes skipZero, since ids of 0 there just mean "unloaded".
+std::string MeshInterface::findInvalidObject(bool skipZero) const {
+	if(!(skipZero && vaoId == 0) && glIsVertexArray(vaoId) != GL_TRUE) {
 		return "Mesh VAO is invalid";
 	}
-	if(!(skipZero && vbo == 0) && glIsBuffer(vbo) != GL_TRUE) {
+	if(!(skipZero && vboId == 0) && glIsBuffer(vboId) != GL_TRUE) {
 		return "Mesh VBO is invalid";
 	}
-	if(!(skipZero && ibo == 0) && glIsBuffer(ibo) != GL_TRUE) {
+	if(!(skipZero && iboId == 0) && glIsBuffer(iboId) != GL_TRUE) {
 		return "Mesh IBO is invalid";
 	}
 	return "";
 }
-
-} // namespace
 
 MeshInterface::MeshInterface(unsigned int drawMode)
 	: NodeResource(true), wrapMode(GL_REPEAT), magFilter(GL_LINEAR), minFilter(GL_LINEAR_MIPMAP_LINEAR),
@@ -48,7 +47,7 @@ MeshInterface::MeshInterface(unsigned int drawMode)
 MeshInterface::~MeshInterface() {
 	// Without the window the context is gone and every GL object died with it.
 	if(tessary::window != nullptr) {
-		const std::string invalid = findInvalidObject(vaoId, vboId, iboId, true);
+		const std::string invalid = findInvalidObject(true);
 		if(invalid.empty()) {
 			glDeleteVertexArrays(1, &vaoId);
 			glDeleteBuffers(1, &vboId);
@@ -136,7 +135,7 @@ void MeshInterface::render(MatrixStack* stack, RenderOptions* options) {
 	load();
 	clean();
 
-	const std::string invalid = findInvalidObject(vaoId, vboId, iboId, false);
+	const std::string invalid = findInvalidObject(false);
 	if(!invalid.empty()) {
 		Log::warn(invalid);
 		return;

@@ -12,6 +12,7 @@
 #include "render/Vertex.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class Shader;
@@ -72,6 +73,11 @@ public:
 	// Points the shader's located attributes at this mesh's vertex buffer in its vertex array. Needed after
 	// every load of the mesh, since a load makes a new vertex array.
 	void configureDefaultVertexAttributes(Shader* shader);
+
+protected:
+	// The warning for the first GL object (vertex array, vertex buffer, index buffer) that is not live, or ""
+	// when all are. With skipZero, a name of 0 (never made) counts as live.
+	std::string findInvalidObject(bool skipZero) const;
 };
 
 namespace tessary {

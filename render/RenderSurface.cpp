@@ -6,7 +6,7 @@
 
 #include <GL/glew.h>
 
-#include <cstdint>
+#include <string>
 
 namespace {
 
@@ -52,32 +52,18 @@ void RenderSurface::load() {
 				glUseProgram(static_cast<GLuint>(shader->programId));
 			}
 		}
-		glGenVertexArrays(1, &vaoId);
-		glBindVertexArray(vaoId);
-		glGenBuffers(1, &vboId);
-		glBindBuffer(GL_ARRAY_BUFFER, vboId);
-		glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
-			usage);
-		glGenBuffers(1, &iboId);
-		glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, iboId);
-		glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)),
-			indices.data(), usage);
+		// The mesh makes the vertex array and buffers and uploads the quad.
+		MeshInterface::load();
 		if(shader != nullptr) {
 			configureDefaultVertexAttributes(shader);
 		}
-		glBindVertexArray(0);
 	}
 	NodeLoadable::load();
 }
 
 void RenderSurface::unload() {
 	if(loaded) {
-		glDeleteBuffers(1, &iboId);
-		glDeleteBuffers(1, &vboId);
-		glDeleteVertexArrays(1, &vaoId);
-		iboId = 0;
-		vboId = 0;
-		vaoId = 0;
+		MeshInterface::unload();
 		if(shader != nullptr) {
 			shader->unload();
 		}
@@ -94,16 +80,9 @@ void RenderSurface::render(unsigned int textureId) {
 	load();
 	clean();
 
-	if(glIsVertexArray(vaoId) != GL_TRUE) {
-		Log::warn("Mesh VAO is invalid");
-		return;
-	}
-	if(glIsBuffer(vboId) != GL_TRUE) {
-		Log::warn("Mesh VBO is invalid");
-		return;
-	}
-	if(glIsBuffer(iboId) != GL_TRUE) {
-		Log::warn("Mesh IBO is invalid");
+	const std::string invalid = findInvalidObject(false);
+	if(!invalid.empty()) {
+		Log::warn(invalid);
 		return;
 	}
 	// A shader that failed to link, or that another user unloaded, has no program to draw with either.
