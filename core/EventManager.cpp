@@ -41,15 +41,17 @@ void EventManager::addEventListener(std::string type, Listener listener) {
 }
 
 void EventManager::handle(Event* event) {
-	// A copy: a listener may add listeners, which would invalidate iterators into the live list. Listeners
-	// added now therefore run from the next event of this type on.
-	std::vector<Listener> toCall;
 	auto found = listeners.find(event->tag);
 	if(found != listeners.end()) {
-		toCall = found->second;
-	}
-	for(Listener& listener : toCall) {
-		listener(event);
+		// A listener may add listeners, which can move the list's elements: index the live list, call a copy
+		// of each listener, and stop at the count from before delivery, so listeners added now run from the
+		// next event of this type on. (Map entries themselves never move.)
+		std::vector<Listener>& live = found->second;
+		const size_t count = live.size();
+		for(size_t i = 0; i < count; ++i) {
+			Listener listener = live[i];
+			listener(event);
+		}
 	}
 	// By index over the live list: a child destroyed by a listener unlinks itself and is never reached.
 	for(size_t i = 0; i < children.size(); ++i) {
