@@ -89,8 +89,15 @@ void Texture::loadImageData() {
 	int h = 0;
 	int n = 0;
 	unsigned char* pixels = stbi_load(src.c_str(), &w, &h, &n, 0);
+	const char* reason = pixels == nullptr ? stbi_failure_reason() : nullptr;
+	if(pixels != nullptr && (w <= 0 || h <= 0)) {
+		// The decoder accepts some headers that declare no rows or columns; nothing can be drawn or cut
+		// from such an image, and readers of the first row would step outside the pixels.
+		free(pixels);
+		pixels = nullptr;
+		reason = "the image has no pixels";
+	}
 	if(pixels == nullptr) {
-		const char* reason = stbi_failure_reason();
 		Log::error("Texture \"" + src + "\" could not be decoded: " + (reason != nullptr ? reason : "unknown reason"));
 		// One opaque white pixel: drawn through any tint it shows the tint, and it can be uploaded.
 		pixels = static_cast<unsigned char*>(malloc(4));

@@ -215,10 +215,13 @@ TEST_F(TextureTest, invalidChannelCountRaisesTheErrorText) {
 	}
 }
 
-// A file that is missing or not an image is reported and leaves a usable 1 x 1 opaque white texture.
+// A file that is missing, not an image, or an image header declaring no rows or no columns (which the
+// decoder accepts) is reported and leaves a usable 1 x 1 opaque white texture.
 TEST_F(TextureTest, undecodableFileGivesALoggedNeutralTexture) {
 	TempDir::writeFile("notes.png", "these are not pixels");
-	for(const std::string file : {"notes.png", "absent.png"}) {
+	TempDir::writeFile("no-rows.ppm", "P6\n55 0\n255\n");
+	TempDir::writeFile("no-columns.ppm", "P6\n0 4\n255\n");
+	for(const std::string file : {"notes.png", "absent.png", "no-rows.ppm", "no-columns.ppm"}) {
 		SCOPED_TRACE(file);
 		LogCapture log;
 		Texture t(file, false, false, false);
