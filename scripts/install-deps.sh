@@ -7,6 +7,7 @@ packages=(
   libglfw3-dev libglew-dev libfreetype-dev libbullet-dev libjsoncpp-dev libstb-dev
   libtinyobjloader-dev libglm-dev libopenal-dev libsndfile1-dev fonts-open-sans
   xvfb xauth mesa-utils libgl1-mesa-dri xdotool sox python3
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,148 @@
+#include "FuzzSupport.h"
+
+#include "core/Log.h"
+#include "core/Tessary.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <dlfcn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+
+// Sanitizer reports end the process with status 86, so a forked child's report is never mistaken for the
+// OBJ reader's own exit with status 1.
+extern "C" const char* __asan_default_options() {
+	return "exitcode=86";
+}
+extern "C" const char* __ubsan_default_options() {
+	return "exitcode=86:print_stacktrace=1";
+}
+
+namespace fuzz {
+
+namespace {
+
+const std::string& scratchFolder() {
+	static const std::string folder = [] {
+		char pattern[] = "/tmp/driftwing-fuzz-XXXXXX";
+		const char* made = mkdtemp(pattern);
+		if(made == nullptr) {
+			fail("cannot make a scratch folder");
+		}
+		return std::string(made);
+	}();
+	return folder;
+}
+
+// Mesa's software driver is unloaded at exit and leaves its own allocations unreachable, which the leak
+// checker would report as ours. Keeping it loaded for the whole process avoids that.
+void keepDriverLoaded() {
+	dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+}
+
+int loggedErrors = 0;
+
+} // namespace
+
+void fail(const std::string& why) {
+	std::cerr << "fuzz target: " << why << std::endl;
+	std::abort();
+}
+
+std::string writeInput(const uint8_t* data, size_t size, const std::string& name) {
+	const std::string path = scratchFolder() + "/" + name;
+	std::ofstream out(path, std::ios::binary | std::ios::trunc);
+	out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+	out.close();
+	if(!out) {
+		fail("cannot write " + path);
+	}
+	return path;
+}
+
+void startGlfw() {
+	static const bool started = [] {
+		keepDriverLoaded();
+		return glfwInit() == GLFW_TRUE;
+	}();
+	if(!started) {
+		fail("GLFW did not start (is DISPLAY set?)");
+	}
+}
+
+void startEngine() {
+	static const bool started = [] {
+		keepDriverLoaded();
+		tessary::initialize("Driftwing fuzz");
+		return true;
+	}();
+	(void)started;
+}
+
+int takeLoggedErrors() {
+	static const bool installed = [] {
+		Log::setSink([](Log::Level level, const std::string&) {
+			if(level == Log::Level::Error) {
+				++loggedErrors;
+			}
+		});
+		return true;
+	}();
+	(void)installed;
+	const int count = loggedErrors;
+	loggedErrors = 0;
+	return count;
+}
+
+ChildEnd runInChild(const std::function<void()>& body) {
+	int pipeEnds[2];
+	if(pipe(pipeEnds) != 0) {
+		fail("pipe failed");
+	}
+	std::fflush(nullptr);
+	const pid_t pid = fork();
+	if(pid < 0) {
+		fail("fork failed");
+	}
+	if(pid == 0) {
+		close(pipeEnds[0]);
+		dup2(pipeEnds[1], STDERR_FILENO);
+		close(pipeEnds[1]);
+		// Registered last, so it runs before the fuzzer's own exit handler (which would report any exit
+		// during an input as a crash) and before the leak check: the child's exit status is the result.
+		on_exit([](int status, void*) {
+			std::cerr.flush();
+			_exit(status);
+		}, nullptr);
+		body();
+		std::cerr.flush();
+		_exit(0);
+	}
+	close(pipeEnds[1]);
+	ChildEnd end;
+	char buffer[4096];
+	ssize_t got;
+	while((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
+		end.stderrText.append(buffer, static_cast<size_t>(got));
+	}
+	close(pipeEnds[0]);
+	int status = 0;
+	while(waitpid(pid, &status, 0) < 0) {
+		if(errno != EINTR) {
+			fail("waitpid failed");
+		}
+	}
+	end.exited = WIFEXITED(status);
+	end.status = end.exited ? WEXITSTATUS(status) : -1;
+	end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+	return end;
+}
+
+} // namespace fuzz
