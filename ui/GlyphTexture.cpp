@@ -1,6 +1,9 @@
 #include "ui/GlyphTexture.h"
 
+#include "core/Tessary.h"
+
 #include <GL/glew.h>
+#include FT_BITMAP_H
 
 #include <cstdlib>
 #include <cstring>
@@ -12,19 +15,48 @@ GlyphTexture::GlyphTexture(FT_Bitmap bitmap) : NodeResource(false), Texture("", 
 	numPixels = width * height;
 	numBytes = numPixels;
 	// At least one byte, so an empty glyph still holds pixels and load never falls back to decoding a file.
-	data = static_cast<unsigned char*>(malloc(numBytes > 0 ? static_cast<size_t>(numBytes) : 1));
+	data = static_cast<unsigned char*>(calloc(numBytes > 0 ? static_cast<size_t>(numBytes) : 1, 1));
 	if(numBytes == 0 || bitmap.buffer == nullptr) {
 		return;
 	}
+
+	// Outlines render to 8-bit grey, which is copied as it is. Bitmap fonts and fonts with embedded bitmap
+	// strikes hand over 1-, 2- or 4-bit pictures whose rows are shorter than `width` bytes: those are widened
+	// to one byte per pixel first, and their levels stretched to 0-255. Without the library the picture
+	// stays blank.
+	FT_Bitmap grey;
+	FT_Bitmap_Init(&grey);
+	const FT_Bitmap* source = &bitmap;
+	int levels = 256;
+	if(bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) {
+		if(tessary::freetypeLibrary == nullptr || FT_Bitmap_Convert(tessary::freetypeLibrary, &bitmap, &grey, 1) != 0 ||
+		   grey.width != bitmap.width || grey.rows != bitmap.rows || grey.buffer == nullptr) {
+			if(tessary::freetypeLibrary != nullptr) {
+				FT_Bitmap_Done(tessary::freetypeLibrary, &grey);
+			}
+			return;
+		}
+		source = &grey;
+		levels = grey.num_grays;
+	}
+
 	// Rows may be padded (|pitch| > width) and run bottom up (pitch < 0, the buffer then starts with the
 	// bottom row): each row is found by the pitch and only its first `width` bytes are taken.
-	const long pitch = bitmap.pitch;
-	const unsigned char* top = bitmap.buffer;
+	const long pitch = source->pitch;
+	const unsigned char* top = source->buffer;
 	if(pitch < 0) {
-		top = bitmap.buffer + static_cast<long>(height - 1) * -pitch;
+		top = source->buffer + static_cast<long>(height - 1) * -pitch;
 	}
 	for(int row = 0; row < height; ++row) {
 		std::memcpy(data + static_cast<size_t>(row) * width, top + row * pitch, static_cast<size_t>(width));
+	}
+	if(levels >= 2 && levels < 256) {
+		for(int i = 0; i < numBytes; ++i) {
+			data[i] = static_cast<unsigned char>(data[i] * 255 / (levels - 1));
+		}
+	}
+	if(source == &grey) {
+		FT_Bitmap_Done(tessary::freetypeLibrary, &grey);
 	}
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // The coverage picture of one rendered character: a single-channel (GL_R8) texture whose kept pixels are a
-// copy of FreeType's 8-bit bitmap, one byte per pixel, top row first. Made and owned by its Font.
+// copy of FreeType's bitmap as 8-bit coverage (0-255), one byte per pixel, top row first. Made and owned by
+// its Font.
 
 #include "render/Texture.h"
 
@@ -10,7 +11,8 @@
 
 class GlyphTexture : public Texture {
 public:
-	// Copies the bitmap (rows of `width` bytes, read by its pitch); nothing is uploaded before load.
+	// Copies the bitmap (rows read by its pitch; 1-, 2- and 4-bit pictures widened to one byte per pixel
+	// through the engine's FreeType library); nothing is uploaded before load.
 	// Not auto-released: only the font deletes it.
 	explicit GlyphTexture(FT_Bitmap bitmap);
 

@@ -88,3 +88,43 @@ TEST_F(GlyphTextureTest, uploadIsSingleChannelAndReloads) {
 	texture.load();
 	EXPECT_EQ(read(), (std::vector<unsigned char>{10, 20, 30, 40, 50, 60, 70, 80, 90}));
 }
+
+// Bitmap fonts and embedded strikes give 1-, 2- or 4-bit pictures whose rows hold fewer than `width`
+// bytes: each pixel becomes one coverage byte from 0 to 255, nothing past the rows is read (the buffers
+// are exactly pitch x rows long, so the address sanitizer catches any read beyond), and padding bits are
+// ignored.
+TEST_F(GlyphTextureTest, lowBitDepthPicturesWidenToFullCoverage) {
+	struct Case {
+		const char* name;
+		unsigned char pixelMode;
+		unsigned short levels;
+		unsigned int width;
+		unsigned int rows;
+		int pitch;
+		std::vector<unsigned char> buffer;
+		std::vector<unsigned char> expected;
+	};
+	const std::vector<Case> cases = {
+		// Bits 1011000011 / 0100000001, most significant first, 6 padding bits per row set in row 1.
+		{"mono", FT_PIXEL_MODE_MONO, 2, 10, 2, 2, {0xB0, 0xC0, 0x40, 0x7F},
+			{255, 0, 255, 255, 0, 0, 0, 0, 255, 255, 0, 255, 0, 0, 0, 0, 0, 0, 0, 255}},
+		// Same picture stored bottom row first.
+		{"mono bottom-up", FT_PIXEL_MODE_MONO, 2, 10, 2, -2, {0x40, 0x7F, 0xB0, 0xC0},
+			{255, 0, 255, 255, 0, 0, 0, 0, 255, 255, 0, 255, 0, 0, 0, 0, 0, 0, 0, 255}},
+		// Two bits per pixel: levels 3, 0, 1, 2 then 2.
+		{"2-bit", FT_PIXEL_MODE_GRAY2, 4, 5, 1, 2, {0xC6, 0x80}, {255, 0, 85, 170, 170}},
+		// Four bits per pixel: levels 15, 0, 5.
+		{"4-bit", FT_PIXEL_MODE_GRAY4, 16, 3, 1, 2, {0xF0, 0x50}, {255, 0, 85}},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::vector<unsigned char> buffer = c.buffer;
+		FT_Bitmap b = bitmap(c.width, c.rows, c.pitch, buffer.data());
+		b.pixel_mode = c.pixelMode;
+		b.num_grays = c.levels;
+		GlyphTexture texture(b);
+		EXPECT_EQ(texture.width, static_cast<int>(c.width));
+		EXPECT_EQ(texture.height, static_cast<int>(c.rows));
+		EXPECT_EQ(kept(texture), c.expected);
+	}
+}
