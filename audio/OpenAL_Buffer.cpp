@@ -2,6 +2,7 @@
 
 #include <sndfile.h>
 
+#include <algorithm>
 #include <limits>
 
 OpenAL_Buffer::OpenAL_Buffer(const char* path, bool autoRelease) : NodeResource(autoRelease) {
@@ -16,18 +17,32 @@ OpenAL_Buffer::OpenAL_Buffer(const char* path, bool autoRelease) : NodeResource(
 		// Unreadable or missing: no samples, nothing uploaded, nothing reported.
 		return;
 	}
-	const sf_count_t count = info.frames * info.channels;
-	if(count < 0 || count > std::numeric_limits<int32_t>::max()) {
-		// More values than the sample count can hold: treated as an unreadable file.
+	if(info.channels <= 0) {
 		sf_close(file);
 		return;
 	}
-	numSamples = static_cast<int32_t>(count);
-	sampleRate = info.samplerate;
-	samples.assign(static_cast<size_t>(numSamples), 0);
-	// A short read leaves the rest of the values at zero.
-	sf_read_short(file, samples.data(), numSamples);
+	// Decoded chunk by chunk until the file ends. The declared frame count is not trusted for the size: a
+	// file may leave it unknown (a streamed FLAC reports the largest count there is) or declare far more
+	// than it holds, and allocating it up front would take gigabytes for a few bytes of file. What the file
+	// decodes is kept, up to the most values whose byte count the upload can take.
+	const size_t chunk = static_cast<size_t>(info.channels) * 4096;
+	const size_t most = static_cast<size_t>(std::numeric_limits<int32_t>::max() / 2); // bytes fit the upload size
+	for(;;) {
+		const size_t start = samples.size();
+		const size_t want = std::min(chunk, most - start);
+		if(want == 0) {
+			break;
+		}
+		samples.resize(start + want);
+		const sf_count_t got = sf_read_short(file, samples.data() + start, static_cast<sf_count_t>(want));
+		samples.resize(start + static_cast<size_t>(std::max<sf_count_t>(got, 0)));
+		if(got <= 0) {
+			break;
+		}
+	}
 	sf_close(file);
+	numSamples = static_cast<int32_t>(samples.size());
+	sampleRate = info.samplerate;
 
 	// More than two channels go up as one mono stream of all their interleaved values.
 	format = info.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;

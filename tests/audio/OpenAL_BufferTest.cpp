@@ -5,10 +5,14 @@
 
 #include "support/AudioFixture.h"
 #include "support/SoundFile.h"
+#include "support/TempDir.h"
+
+#include <sndfile.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -114,4 +118,45 @@ TEST_F(OpenAL_BufferTest, destructorDeletesTheOpenALBuffer) {
 	ASSERT_TRUE(alIsBuffer(id));
 	delete buffer;
 	EXPECT_FALSE(alIsBuffer(id));
+}
+
+// FLAC files carry their length in the header, where a streamed file leaves it unknown (0) and a hostile one
+// can declare a billion frames over a few bytes: either way exactly the frames the file holds are decoded
+// (nothing is sized from the declared count).
+TEST_F(OpenAL_BufferTest, flacLengthComesFromTheDataNotTheHeader) {
+	const int frames = 3000;
+	const std::vector<int16_t> written = SoundFile::ramp(frames * 2);
+	SF_INFO info{};
+	info.samplerate = 8000;
+	info.channels = 2;
+	info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+	SNDFILE* out = sf_open("tone.flac", SFM_WRITE, &info);
+	ASSERT_NE(out, nullptr);
+	ASSERT_EQ(sf_write_short(out, written.data(), static_cast<sf_count_t>(written.size())),
+		static_cast<sf_count_t>(written.size()));
+	sf_close(out);
+	const std::string flac = TempDir::readFile("tone.flac");
+	ASSERT_EQ(flac.substr(0, 4), "fLaC");
+
+	struct Case {
+		const char* name;
+		uint64_t declaredFrames; // the 36-bit total of the stream-info block
+	};
+	const Case cases[] = {{"unknown length", 0}, {"a billion frames declared", 1000000000}};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		// The total's top 4 bits end byte 21; its low 32 bits are bytes 22 to 25, big-endian.
+		std::string patched = flac;
+		patched[21] = static_cast<char>((patched[21] & 0xF0) | ((c.declaredFrames >> 32) & 0x0F));
+		for(int i = 0; i < 4; ++i) {
+			patched[22 + i] = static_cast<char>((c.declaredFrames >> (24 - 8 * i)) & 0xFF);
+		}
+		TempDir::writeFile("patched.flac", patched);
+
+		OpenAL_Buffer buffer("patched.flac", false);
+		EXPECT_EQ(buffer.numSamples, frames * 2);
+		EXPECT_EQ(buffer.samples, written);
+		EXPECT_EQ(buffer.sampleRate, 8000);
+		EXPECT_EQ(bufferProperty(buffer.bufferId, AL_SIZE), frames * 4);
+	}
 }
