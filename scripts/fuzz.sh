@@ -20,10 +20,13 @@ for src in "$root"/fuzz/targets/*.cpp; do
   targets+=("$(basename "$src" .cpp)")
 done
 
-# One target: its own working folder (start-up writes "data/" there), fresh output corpus first, seeds second.
+# One target: its own working folder (start-up writes "data/" there; asset readers find the engine's
+# built-in files and the small fixtures under "assets/"), fresh output corpus first, seeds second.
 fuzz_one() {
   local name="$1" dir="$run/$1"
-  mkdir -p "$dir/corpus"
+  mkdir -p "$dir/corpus" "$dir/assets"
+  cp -r "$root/assets/engine basics" "$dir/assets/"
+  cp -r "$root/fuzz/fixtures/assets/." "$dir/assets/"
   cd "$dir"
   "$build/$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$dir/" "$dir/corpus" "$root/fuzz/corpus/$name" >"$dir/log" 2>&1

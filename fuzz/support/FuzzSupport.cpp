@@ -79,6 +79,10 @@ void startGlfw() {
 
 void startEngine() {
 	static const bool started = [] {
+		// The software rasteriser draws on this thread instead of a pool of workers: a forked child then has
+		// a GL driver that works (a fork copies only the calling thread), and the leak checker has fewer
+		// threads to stop.
+		setenv("LP_NUM_THREADS", "0", 0);
 		keepDriverLoaded();
 		tessary::initialize("Driftwing fuzz");
 		return true;
@@ -128,9 +132,15 @@ ChildEnd runInChild(const std::function<void()>& body) {
 	close(pipeEnds[1]);
 	ChildEnd end;
 	char buffer[4096];
-	ssize_t got;
-	while((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0) {
-		end.stderrText.append(buffer, static_cast<size_t>(got));
+	// Read to the end: the fuzzer's periodic timer signal can interrupt a read, and closing the pipe early
+	// would kill a child still writing with SIGPIPE.
+	for(;;) {
+		const ssize_t got = read(pipeEnds[0], buffer, sizeof buffer);
+		if(got > 0) {
+			end.stderrText.append(buffer, static_cast<size_t>(got));
+		} else if(got == 0 || errno != EINTR) {
+			break;
+		}
 	}
 	close(pipeEnds[0]);
 	int status = 0;
