@@ -7,6 +7,7 @@ import os
 import random
 import sys
 
+sys.dont_write_bytecode = True  # keep the repository free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import palette  # noqa: E402
 from pngwrite import write_png  # noqa: E402
