@@ -7,6 +7,7 @@
 #include "core/Step.h"
 #include "core/Tessary.h"
 #include "core/Timestamp.h"
+#include "core/Transform.h"
 #include "game/Scene_Splash.h"
 #include "render/MatrixStack.h"
 #include "render/RenderOptions.h"
@@ -185,6 +186,7 @@ void Game::printFps() {
 }
 
 void Game::load() {
+	Transform::loadIndicatorStatics();
 	for(auto& entry : scenes) {
 		if(entry.second != nullptr) {
 			entry.second->load();
@@ -199,6 +201,7 @@ void Game::unload() {
 			entry.second->unload();
 		}
 	}
+	Transform::unloadIndicatorStatics();
 	NodeLoadable::unload();
 }
 
