@@ -159,7 +159,7 @@ def ship():
 	return m
 
 
-def sphere(radius=0.15):
+def sphere(radius=0.07):
 	"""An icosahedron split once: 80 faces, round enough at the puffs' size."""
 	m = Mesh(palette.TRAIL)
 	t = (1 + math.sqrt(5)) / 2
