@@ -103,11 +103,11 @@ TEST_F(OpenAL_SoundStreamTest, fillBufferGivesFullChunksThenTheRestThenNothing) 
 }
 
 // Looping is done by the refill: the chunk after the last is chunk 0, in the same update, so the mix never
-// breaks at the wrap, whether the file ends mid-chunk or exactly on one (an empty chunk in the queue).
+// breaks at the wrap, whether the file ends mid-chunk or exactly on one (an empty chunk in the queue). Each
+// case has its own mix: the device reopens with a fresh file after finishRecording closed it.
 TEST_F(OpenAL_SoundStreamTest, loopedStreamWrapsWithoutGaps) {
 	for(int values : {11025, 13230}) {
 		SCOPED_TRACE("values " + std::to_string(values));
-		SetUp();
 		writeTone("stream.wav", values);
 		auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
 		stream->play(true);
@@ -131,7 +131,6 @@ TEST_F(OpenAL_SoundStreamTest, loopedStreamWrapsWithoutGaps) {
 		ASSERT_EQ(runs.size(), 1u);
 		// It was left playing for about 1.2 s, several times the file's length.
 		EXPECT_GT(runs[0].seconds(RATE), 1.0);
-		TearDown();
 	}
 }
 
