@@ -156,8 +156,9 @@ TEST_F(OpenAL_SoundStreamTest, streamWithoutLoopPlaysOnceAndStaysStopped) {
 	EXPECT_NEAR(static_cast<double>(runs[0].end - runs[0].begin), 11025.0, EDGE_FRAMES);
 }
 
-// A pause keeps the queue: the chunks already played leave it while paused, but no chunk is skipped, so the
-// whole file still sounds once the stream resumes.
+// A pause keeps the queue as it is, played buffers included: no chunk is skipped, and once the stream resumes
+// the played buffers are refilled with the chunks that are due, so four are in flight again and the rest of
+// the file plays without a break.
 TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
 	writeTone("stream.wav", RATE); // one second, ten chunks
 	auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
@@ -170,16 +171,18 @@ TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
 	EXPECT_FALSE(stream->streaming);
 	const ALuint id = stream->source->sourceId;
 	ASSERT_GT(sourceInt(id, AL_BUFFERS_PROCESSED), 0);
+	const uint32_t chunkDue = stream->nextChunk;
 	pump(0.2, {stream});
 	EXPECT_EQ(stream->source->state, AL_PAUSED);
-	const ALint queuedWhilePaused = sourceInt(id, AL_BUFFERS_QUEUED);
-	EXPECT_GT(queuedWhilePaused, 0);
-	const uint32_t chunkDue = stream->nextChunk;
-
-	// Resuming plays on from the queue, without a refill.
-	stream->play(false);
-	EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), queuedWhilePaused);
+	EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
 	EXPECT_EQ(stream->nextChunk, chunkDue);
+
+	// Resuming plays on from the queue; the next update refills what was played.
+	stream->play(false);
+	EXPECT_EQ(stream->nextChunk, chunkDue);
+	stream->update(&tessary::step);
+	EXPECT_GT(stream->nextChunk, chunkDue);
+	EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
 	pump(1.0, {stream});
 	EXPECT_EQ(stream->source->state, AL_STOPPED);
 	delete stream;
