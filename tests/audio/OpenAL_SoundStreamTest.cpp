@@ -50,15 +50,17 @@ TEST_F(OpenAL_SoundStreamTest, playQueuesTheFirstChunks) {
 	struct Case {
 		int values;                      // in the file; -1: no file at all
 		int ringSize;
+		size_t expectRing;               // buffers made: a ring smaller than the four play starts is raised to 4
 		unsigned expectChunks;
 		std::vector<ALint> expectQueued; // bytes of each queued buffer, in ring order
 	};
 	const Case cases[] = {
-		{10000, 4, 2, {8820, 8820, 2360}},   // ends mid-chunk
-		{8820, 4, 2, {8820, 8820, 0}},       // ends exactly on a chunk: an empty final chunk
-		{0, 4, 0, {0}},                      // empty file: one empty chunk
-		{-1, 4, 0, {0}},                     // missing file: the same
-		{30000, 5, 6, {8820, 8820, 8820, 8820}}, // the fifth buffer of the ring is never queued
+		{10000, 4, 4, 2, {8820, 8820, 2360}},          // ends mid-chunk
+		{8820, 4, 4, 2, {8820, 8820, 0}},              // ends exactly on a chunk: an empty final chunk
+		{0, 4, 4, 0, {0}},                             // empty file: one empty chunk
+		{-1, 4, 4, 0, {0}},                            // missing file: the same
+		{30000, 5, 5, 6, {8820, 8820, 8820, 8820}},    // the fifth buffer of the ring is never queued
+		{30000, 2, 4, 6, {8820, 8820, 8820, 8820}},    // a ring asked for with two buffers
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE("values " + std::to_string(c.values) + ", ring " + std::to_string(c.ringSize));
@@ -67,7 +69,8 @@ TEST_F(OpenAL_SoundStreamTest, playQueuesTheFirstChunks) {
 			writeTone(path, c.values);
 		}
 		OpenAL_SoundStream stream(path.c_str(), CHUNK, c.ringSize, "music");
-		ASSERT_EQ(stream.bufferIds.size(), static_cast<size_t>(c.ringSize));
+		ASSERT_EQ(stream.bufferIds.size(), c.expectRing);
+		EXPECT_EQ(stream.numBuffers, static_cast<int32_t>(c.expectRing));
 		EXPECT_EQ(stream.numChunks, c.expectChunks);
 		EXPECT_EQ(stream.getCurrentSample(), -1);
 
@@ -244,6 +247,7 @@ TEST_F(OpenAL_SoundStreamTest, withoutDeviceEverythingStaysAtRest) {
 	auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
 	EXPECT_EQ(NodeOpenAL::device, nullptr);
 	EXPECT_EQ(stream->source->sourceId, 0u);
+	EXPECT_EQ(stream->source->buffer->bufferId, 0u);
 	for(ALuint id : stream->bufferIds) {
 		EXPECT_EQ(id, 0u);
 	}
