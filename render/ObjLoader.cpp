@@ -4,7 +4,7 @@
 
 #include <tiny_obj_loader.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <iostream>
 #include <map>

@@ -12,7 +12,7 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
