@@ -60,6 +60,15 @@ void setSharedColour(const float tint[3], float alpha) {
 	alphaComponent->dirty = true;
 }
 
+// The shared shader ready for setShader: an unload (of any element) drops its generated text, which setShader
+// refuses; the text is generated again from the same components.
+ComponentShaderBase* compiledBackgroundShader() {
+	if(!NodeUI::backgroundShader->isCompiled) {
+		NodeUI::backgroundShader->compileShader();
+	}
+	return NodeUI::backgroundShader;
+}
+
 } // namespace
 
 NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
@@ -80,7 +89,7 @@ NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
 
 	childTransform->addChild(margin, false);
 	background = new Plane(glm::vec3(-0.5f, -0.5f, 0.0f), 1.0f);
-	background->setShader(backgroundShader, true);
+	background->setShader(compiledBackgroundShader(), true);
 	margin->addChild(background, true);
 	// After the background, so the background is drawn first.
 	margin->addChild(padding, false);
@@ -557,7 +566,7 @@ MeshEntity* NodeUI::getFrameSurface() {
 	if(frameSurface == nullptr) {
 		// The shader is given through setShader, which takes exactly the one count the surface gives back.
 		frameSurface = new MeshEntity(MeshFactory::getSquareMesh(0.5f), nullptr);
-		frameSurface->setShader(backgroundShader, true);
+		frameSurface->setShader(compiledBackgroundShader(), true);
 		frameSurface->mesh->minFilter = GL_NEAREST;
 		frameSurface->mesh->magFilter = GL_NEAREST;
 	}
