@@ -28,8 +28,11 @@ protected:
 
 	// A new element in the fixture's world, deleted at tear-down unless it is added to another element.
 	NodeUI* element(bool mouseEnabled);
+	// The test deletes the element itself: tear-down leaves it alone.
+	void forget(NodeUI* node);
 	// Clears the window's back buffer to opaque black, draws the node under a camera that maps window pixels
-	// to UI space (origin bottom left), with depth testing off and alpha blending on, and reads it back.
+	// to UI space (origin bottom left), with depth testing off and alpha blending on, and reads the colours
+	// back (alpha always 255: the window's alpha is never shown).
 	Image draw(NodeRenderable* node);
 
 	static uint32_t rgba(int r, int g, int b, int a = 255);
