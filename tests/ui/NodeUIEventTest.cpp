@@ -79,6 +79,24 @@ protected:
 	Step stepRecord;
 };
 
+// A shape that notes, when it is deleted, whether any body in the world still uses it.
+class WatchedShape : public btSphereShape {
+public:
+	WatchedShape(btDiscreteDynamicsWorld* world, bool* deleted, bool* usedWhenDeleted)
+		: btSphereShape(1.0f), world(world), deleted(deleted), usedWhenDeleted(usedWhenDeleted) {}
+	~WatchedShape() override {
+		*deleted = true;
+		for(int i = 0; i < world->getNumCollisionObjects(); ++i) {
+			if(world->getCollisionObjectArray()[i]->getCollisionShape() == this) {
+				*usedWhenDeleted = true;
+			}
+		}
+	}
+	btDiscreteDynamicsWorld* world; // not owned
+	bool* deleted;                  // owned by the test
+	bool* usedWhenDeleted;
+};
+
 enum class State { Outside, Hovered, Pressed, PressedOutside };
 enum class Input { None, Pressed, Released };
 
@@ -367,4 +385,31 @@ TEST_F(NodeUIEventTest, enableAndDisableCycles) {
 	EXPECT_EQ(world->world->getNumCollisionObjects(), 1);
 	delete enabled;
 	EXPECT_EQ(world->world->getNumCollisionObjects(), 0);
+}
+
+// A picking shape is freed only after no body in the world uses it: when the hull is rebuilt and when
+// picking is turned off.
+TEST_F(NodeUIEventTest, oldShapesAreFreedAfterTheBodyLetsGo) {
+	for(bool disable : {false, true}) {
+		SCOPED_TRACE(disable ? "disable" : "rebuild");
+		NodeUI* e = element(true);
+		bool deleted = false;
+		bool used = false;
+		// The element's body is moved onto a watched shape, in the world as before.
+		auto* watched = new WatchedShape(world->world, &deleted, &used);
+		world->world->removeRigidBody(e->body);
+		e->body->setCollisionShape(watched);
+		world->world->addRigidBody(e->body);
+		delete e->shape;
+		e->shape = watched;
+
+		if(disable) {
+			e->setMouseEnabled(false);
+		} else {
+			e->updateCollider();
+			EXPECT_EQ(e->body->getCollisionShape(), e->shape);
+		}
+		EXPECT_TRUE(deleted);
+		EXPECT_FALSE(used);
+	}
 }
