@@ -1,7 +1,6 @@
 #include "support/UIFixture.h"
 
 #include "physics/BulletWorld.h"
-#include "render/ComponentShaderBase.h"
 #include "render/MatrixStack.h"
 #include "render/OrthographicCamera.h"
 #include "render/RenderOptions.h"
@@ -36,9 +35,6 @@ void UIFixture::TearDown() {
 	}
 	delete world;
 	world = nullptr;
-	if(NodeUI::backgroundShader != nullptr) {
-		NodeUI::backgroundShader->unload();
-	}
 	resetInputState();
 	EngineFixture::TearDown();
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-// An engine with a WIDTH x HEIGHT window, a picking world for UI elements and clean input state. UI
-// elements share one background shader for the life of the process; it is unloaded at tear-down while
-// this test's GL context still exists, so the next test's context builds its own program.
+// An engine with a WIDTH x HEIGHT window, a picking world for UI elements and clean input state.
 // Elements made with element() are deleted at tear-down (before the world); elements added to another
 // element belong to it.
 
