@@ -60,6 +60,15 @@ void setSharedColour(const float tint[3], float alpha) {
 	alphaComponent->dirty = true;
 }
 
+// The shared shader ready for setShader: an unload (of any element) drops its generated text, which setShader
+// refuses; the text is generated again from the same components.
+ComponentShaderBase* compiledBackgroundShader() {
+	if(!NodeUI::backgroundShader->isCompiled) {
+		NodeUI::backgroundShader->compileShader();
+	}
+	return NodeUI::backgroundShader;
+}
+
 } // namespace
 
 NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
@@ -80,7 +89,7 @@ NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
 
 	childTransform->addChild(margin, false);
 	background = new Plane(glm::vec3(-0.5f, -0.5f, 0.0f), 1.0f);
-	background->setShader(backgroundShader, true);
+	background->setShader(compiledBackgroundShader(), true);
 	margin->addChild(background, true);
 	// After the background, so the background is drawn first.
 	margin->addChild(padding, false);
@@ -114,11 +123,12 @@ void NodeUI::deleteBody() {
 	if(body == nullptr) {
 		return;
 	}
+	// Without the world the body went with it (a world deletes the bodies still in it): only forget it.
 	if(world != nullptr) {
 		world->world->removeRigidBody(body);
+		delete body->getMotionState();
+		delete body;
 	}
-	delete body->getMotionState();
-	delete body;
 	body = nullptr;
 }
 
@@ -557,7 +567,7 @@ MeshEntity* NodeUI::getFrameSurface() {
 	if(frameSurface == nullptr) {
 		// The shader is given through setShader, which takes exactly the one count the surface gives back.
 		frameSurface = new MeshEntity(MeshFactory::getSquareMesh(0.5f), nullptr);
-		frameSurface->setShader(backgroundShader, true);
+		frameSurface->setShader(compiledBackgroundShader(), true);
 		frameSurface->mesh->minFilter = GL_NEAREST;
 		frameSurface->mesh->magFilter = GL_NEAREST;
 	}
@@ -566,7 +576,8 @@ MeshEntity* NodeUI::getFrameSurface() {
 
 void NodeUI::renderTexture(MatrixStack* stack, RenderOptions* options) {
 	getFrameSurface();
-	if(renderMode == TEXTURE && frameDirty) {
+	// An element that has no picture yet makes one, dirty or not.
+	if(renderMode == TEXTURE && (frameDirty || frameTexture == nullptr)) {
 		renderFrame();
 	}
 	const float shownTint[3] = {0.0f, 0.0f, 0.0f};
@@ -586,6 +597,12 @@ Texture* NodeUI::renderFrame() {
 	if(pixelsWide == 0 || pixelsHigh == 0) {
 		return nullptr;
 	}
+	// The caller's target, taken before the frame buffer is made or resized (which rebinds).
+	GLint previousFrameBuffer = 0;
+	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFrameBuffer);
+	GLint previousViewport[4] = {0, 0, 0, 0};
+	glGetIntegerv(GL_VIEWPORT, previousViewport);
+
 	getFrameSurface();
 	if(frameCamera == nullptr) {
 		frameCamera = new OrthographicCamera(0.0f, w, 0.0f, h, -1000.0f, 1000.0f);
@@ -611,10 +628,6 @@ Texture* NodeUI::renderFrame() {
 		}
 	}
 
-	GLint previousFrameBuffer = 0;
-	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFrameBuffer);
-	GLint previousViewport[4] = {0, 0, 0, 0};
-	glGetIntegerv(GL_VIEWPORT, previousViewport);
 	glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->frameBufferId);
 	// The whole frame, not the window's viewport, receives the picture.
 	glViewport(0, 0, pixelsWide, pixelsHigh);
