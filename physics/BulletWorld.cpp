@@ -1,6 +1,7 @@
 #include "physics/BulletWorld.h"
 
 #include "core/Step.h"
+#include "physics/BulletDebugDrawer.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -20,6 +21,13 @@ BulletWorld::BulletWorld(float gravityX, float gravityY, float gravityZ)
 }
 
 BulletWorld::~BulletWorld() {
+	// A drawer of ours must not ask this world to draw itself once it is gone.
+	if(auto* drawer = dynamic_cast<BulletDebugDrawer*>(world->getDebugDrawer())) {
+		if(drawer->world == world) {
+			drawer->world = nullptr;
+		}
+	}
+	world->setDebugDrawer(nullptr);
 	for(int i = world->getNumConstraints() - 1; i >= 0; --i) {
 		btTypedConstraint* constraint = world->getConstraint(i);
 		world->removeConstraint(constraint);

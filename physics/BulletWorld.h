@@ -24,7 +24,8 @@ public:
 	// Gravity in units per second squared.
 	BulletWorld(float gravityX, float gravityY, float gravityZ);
 	// Removes and deletes what is still in the world (constraints, then objects with their motion states,
-	// last first), then the five parts. Collision shapes are left to their owners.
+	// last first), then the five parts. Collision shapes are left to their owners. A BulletDebugDrawer that
+	// draws this world is detached and forgets it.
 	~BulletWorld() override;
 
 	// Several owners of one set of Bullet objects would delete them twice.
