@@ -387,7 +387,8 @@ TEST_F(TextLabelTest, RatioWidthLabelShowsTextOnceSized) {
 	delete layer;
 }
 
-// Red text over a blue background element, drawn through the layer and read back from the window.
+// Red text over a blue background element, drawn through the layer and read back from the window; the same
+// after the layer was unloaded and loaded again (new programs, new vertex arrays for the glyph quads).
 TEST_F(TextLabelTest, LabelDrawnOverBackground) {
 	auto* layer = new UILayer(0, 0, 0, 0);
 	layer->resize(0, WIDTH, 0, HEIGHT);
@@ -399,45 +400,58 @@ TEST_F(TextLabelTest, LabelDrawnOverBackground) {
 	auto* label = new TextLabel(layer->world, font, shader, 100);
 	label->setText("H");
 	background->addChild(label);
-	const glm::vec2 pen(10, 20); // pixels: the label's origin, on the baseline
-	label->translatePhysical(pen.x, pen.y, 0, false);
+	const glm::ivec2 pen(10, 20); // pixels: the label's origin, on the baseline
+	label->translatePhysical(static_cast<float>(pen.x), static_cast<float>(pen.y), 0, false);
 	shader->textComponent->textColor = glm::vec3(1, 0, 0);
 
-	layer->load();
-	layer->update(&step);
-	glViewport(0, 0, WIDTH, HEIGHT);
-	glClearColor(0, 0, 0, 1);
-	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-	glEnable(GL_BLEND);
-	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-	MatrixStack stack;
-	RenderOptions options;
-	layer->render(&stack, &options);
+	// Every texel of the glyph's bitmap that is fully covered or not covered at all, at its pixel.
+	const auto drawAndCheck = [&]() {
+		layer->update(&step);
+		glViewport(0, 0, WIDTH, HEIGHT);
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		glEnable(GL_BLEND);
+		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+		MatrixStack stack;
+		RenderOptions options;
+		layer->render(&stack, &options);
+		glDisable(GL_BLEND);
 
-	// Every texel of the glyph's bitmap, fully covered or not covered at all, at its pixel.
-	FT_GlyphSlot slot = metrics.render(L'H');
-	const FT_Bitmap& bitmap = slot->bitmap;
-	int covered = 0;
-	int uncovered = 0;
-	for(unsigned int row = 0; row < bitmap.rows; ++row) {
-		for(unsigned int col = 0; col < bitmap.width; ++col) {
-			const unsigned char coverage = bitmap.buffer[row * bitmap.pitch + col];
-			const int x = static_cast<int>(pen.x) + slot->bitmap_left + static_cast<int>(col);
-			const int y = static_cast<int>(pen.y) + slot->bitmap_top - 1 - static_cast<int>(row);
-			const std::array<int, 4> pixel = DrawSupport::readPixel(x, y);
-			if(coverage == 255) {
-				++covered;
-				EXPECT_EQ(pixel, (std::array<int, 4>{255, 0, 0, 255})) << x << ", " << y;
-			} else if(coverage == 0) {
-				++uncovered;
-				EXPECT_EQ(pixel, (std::array<int, 4>{0, 0, 255, 255})) << x << ", " << y;
+		FT_GlyphSlot slot = metrics.render(L'H');
+		const FT_Bitmap& bitmap = slot->bitmap;
+		int covered = 0;
+		int uncovered = 0;
+		for(unsigned int row = 0; row < bitmap.rows; ++row) {
+			for(unsigned int col = 0; col < bitmap.width; ++col) {
+				const unsigned char coverage = bitmap.buffer[row * static_cast<unsigned int>(bitmap.pitch) + col];
+				const int x = pen.x + slot->bitmap_left + static_cast<int>(col);
+				const int y = pen.y + slot->bitmap_top - 1 - static_cast<int>(row);
+				const std::array<int, 4> pixel = DrawSupport::readPixel(x, y);
+				if(coverage == 255) {
+					++covered;
+					EXPECT_EQ(pixel, (std::array<int, 4>{255, 0, 0, 255})) << x << ", " << y;
+				} else if(coverage == 0) {
+					++uncovered;
+					EXPECT_EQ(pixel, (std::array<int, 4>{0, 0, 255, 255})) << x << ", " << y;
+				}
 			}
 		}
+		EXPECT_GT(covered, 10);
+		EXPECT_GT(uncovered, 10);
+		// Away from the text: the background.
+		EXPECT_EQ(DrawSupport::readPixel(60, 45), (std::array<int, 4>{0, 0, 255, 255}));
+	};
+
+	layer->load();
+	{
+		SCOPED_TRACE("first load");
+		drawAndCheck();
 	}
-	EXPECT_GT(covered, 10);
-	EXPECT_GT(uncovered, 10);
-	// Away from the text: the background.
-	EXPECT_EQ(DrawSupport::readPixel(60, 45), (std::array<int, 4>{0, 0, 255, 255}));
-	glDisable(GL_BLEND);
+	layer->unload();
+	layer->load();
+	{
+		SCOPED_TRACE("reloaded");
+		drawAndCheck();
+	}
 	delete layer;
 }
