@@ -64,6 +64,14 @@ void BulletDebugDrawer::render(MatrixStack* stack, RenderOptions* options) {
 		glDisable(GL_DEPTH_TEST);
 	}
 
+	// The colour attribute's current value is shared with every later draw that does not feed it from a
+	// buffer; it is put back afterwards.
+	GLfloat previousColour[4] = {0, 0, 0, 1};
+	const GLint colourLocation = shader->aVertexColorLocation;
+	if(colourLocation >= 0) {
+		glGetVertexAttribfv(static_cast<GLuint>(colourLocation), GL_CURRENT_VERTEX_ATTRIB, previousColour);
+	}
+
 	options->shader = shader;
 	if(shader->programId != -1) {
 		glUseProgram(static_cast<GLuint>(shader->programId));
@@ -71,6 +79,10 @@ void BulletDebugDrawer::render(MatrixStack* stack, RenderOptions* options) {
 	}
 	if(world != nullptr) {
 		world->debugDrawWorld();
+	}
+
+	if(colourLocation >= 0) {
+		glVertexAttrib4fv(static_cast<GLuint>(colourLocation), previousColour);
 	}
 
 	if(depthTest) {

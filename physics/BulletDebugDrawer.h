@@ -29,7 +29,8 @@ public:
 	BulletDebugDrawer& operator=(const BulletDebugDrawer&) = delete;
 
 	// The world draws over everything with lines 2.5 pixels wide, through the drawer's shader; the line
-	// width and depth test are put back as they were. The shader stays current and in the options.
+	// width, the depth test and the shader colour attribute's current value are put back as they were. The
+	// shader stays current and in the options.
 	void render(MatrixStack* stack, RenderOptions* options) override;
 	// The shader, then the child transform.
 	void load() override;

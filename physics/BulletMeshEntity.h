@@ -13,6 +13,8 @@ public:
 	// No shape and no body yet: set a collider, then createRigidBody.
 	BulletMeshEntity(BulletWorld* world, MeshInterface* mesh, Shader* shader);
 
+	// Call one collider setter once, before createRigidBody: a second call would shift the mesh again and
+	// overwrite the shape pointer (whose shape the caller must then delete).
 	// A box around the mesh's bounds: the body's centre is the box's centre (internalPos, in the mesh's
 	// coordinates) and the mesh transform is moved by its negative.
 	void setColliderAsBoundingBox();

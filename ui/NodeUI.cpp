@@ -123,11 +123,12 @@ void NodeUI::deleteBody() {
 	if(body == nullptr) {
 		return;
 	}
+	// Without the world the body went with it (a world deletes the bodies still in it): only forget it.
 	if(world != nullptr) {
 		world->world->removeRigidBody(body);
+		delete body->getMotionState();
+		delete body;
 	}
-	delete body->getMotionState();
-	delete body;
 	body = nullptr;
 }
 
@@ -575,7 +576,8 @@ MeshEntity* NodeUI::getFrameSurface() {
 
 void NodeUI::renderTexture(MatrixStack* stack, RenderOptions* options) {
 	getFrameSurface();
-	if(renderMode == TEXTURE && frameDirty) {
+	// An element that has no picture yet makes one, dirty or not.
+	if(renderMode == TEXTURE && (frameDirty || frameTexture == nullptr)) {
 		renderFrame();
 	}
 	const float shownTint[3] = {0.0f, 0.0f, 0.0f};
@@ -595,6 +597,12 @@ Texture* NodeUI::renderFrame() {
 	if(pixelsWide == 0 || pixelsHigh == 0) {
 		return nullptr;
 	}
+	// The caller's target, taken before the frame buffer is made or resized (which rebinds).
+	GLint previousFrameBuffer = 0;
+	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFrameBuffer);
+	GLint previousViewport[4] = {0, 0, 0, 0};
+	glGetIntegerv(GL_VIEWPORT, previousViewport);
+
 	getFrameSurface();
 	if(frameCamera == nullptr) {
 		frameCamera = new OrthographicCamera(0.0f, w, 0.0f, h, -1000.0f, 1000.0f);
@@ -620,10 +628,6 @@ Texture* NodeUI::renderFrame() {
 		}
 	}
 
-	GLint previousFrameBuffer = 0;
-	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFrameBuffer);
-	GLint previousViewport[4] = {0, 0, 0, 0};
-	glGetIntegerv(GL_VIEWPORT, previousViewport);
 	glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->frameBufferId);
 	// The whole frame, not the window's viewport, receives the picture.
 	glViewport(0, 0, pixelsWide, pixelsHigh);

@@ -161,6 +161,10 @@ TEST_F(BulletDebugDrawerTest, wireframeDrawsTheBoxEdges) {
 	GLfloat width = 0;
 	glGetFloatv(GL_LINE_WIDTH, &width);
 	EXPECT_EQ(width, 1.0f);
+	// The colour attribute that later draws without a colour buffer would read is back at GL's default.
+	GLfloat colour[4] = {9, 9, 9, 9};
+	glGetVertexAttribfv(static_cast<GLuint>(drawer->shader->aVertexColorLocation), GL_CURRENT_VERTEX_ATTRIB, colour);
+	EXPECT_EQ(std::vector<float>(colour, colour + 4), std::vector<float>({0, 0, 0, 1}));
 
 	// Hidden, the drawer asks the world for nothing.
 	drawer->setVisible(false);

@@ -135,9 +135,11 @@ TEST_F(BulletMeshEntityTest, collidersCentreTheBodyOnTheBounds) {
 // There is one Entity part: the mesh hangs in the same child transform that realign moves.
 TEST_F(BulletMeshEntityTest, meshAndBodyShareOneChildTransform) {
 	auto* entity = new BulletMeshEntity(world, makeOffCentreMesh(), nullptr);
-	Entity* viaMesh = static_cast<MeshEntity*>(entity);
-	Entity* viaBody = static_cast<NodeBulletBody*>(entity);
-	EXPECT_EQ(viaMesh, viaBody);
+	MeshEntity& asMesh = *entity;
+	NodeBulletBody& asBody = *entity;
+	Entity& viaMesh = asMesh;
+	Entity& viaBody = asBody;
+	EXPECT_EQ(&viaMesh, &viaBody);
 	ASSERT_EQ(entity->meshTransform->parents.size(), 1u);
 	EXPECT_EQ(entity->meshTransform->parents[0], entity->childTransform);
 	EXPECT_EQ(entity->world, world);

@@ -1,7 +1,6 @@
 #include "support/UIFixture.h"
 
 #include "physics/BulletWorld.h"
-#include "render/ComponentShaderBase.h"
 #include "render/MatrixStack.h"
 #include "render/OrthographicCamera.h"
 #include "render/RenderOptions.h"
@@ -11,6 +10,7 @@
 
 #include <GL/glew.h>
 
+#include <algorithm>
 #include <string>
 
 void UIFixture::SetUp() {
@@ -21,18 +21,20 @@ void UIFixture::SetUp() {
 }
 
 void UIFixture::TearDown() {
+	// Elements added to another element are deleted by that element's tree: only the roots are deleted here,
+	// all of them found before the first deletion.
+	std::vector<NodeUI*> roots;
 	for(NodeUI* node : made) {
-		// Added to another element: that element's tree deletes it.
 		if(node->parent == nullptr) {
-			delete node;
+			roots.push_back(node);
 		}
 	}
 	made.clear();
+	for(NodeUI* node : roots) {
+		delete node;
+	}
 	delete world;
 	world = nullptr;
-	if(NodeUI::backgroundShader != nullptr) {
-		NodeUI::backgroundShader->unload();
-	}
 	resetInputState();
 	EngineFixture::TearDown();
 }
@@ -64,9 +66,14 @@ UIFixture::Image UIFixture::draw(NodeRenderable* node) {
 	glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGBA, GL_UNSIGNED_BYTE, bytes.data());
 	Image image(static_cast<size_t>(WIDTH * HEIGHT));
 	for(size_t i = 0; i < image.size(); ++i) {
-		image[i] = rgba(bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], bytes[i * 4 + 3]);
+		// The window's alpha channel is never shown: opaque whatever blending left in it.
+		image[i] = rgba(bytes[i * 4], bytes[i * 4 + 1], bytes[i * 4 + 2], 255);
 	}
 	return image;
+}
+
+void UIFixture::forget(NodeUI* node) {
+	made.erase(std::remove(made.begin(), made.end(), node), made.end());
 }
 
 uint32_t UIFixture::rgba(int r, int g, int b, int a) {

@@ -1,8 +1,6 @@
 #pragma once
 
-// An engine with a WIDTH x HEIGHT window, a picking world for UI elements and clean input state. UI
-// elements share one background shader for the life of the process; it is unloaded at tear-down while
-// this test's GL context still exists, so the next test's context builds its own program.
+// An engine with a WIDTH x HEIGHT window, a picking world for UI elements and clean input state.
 // Elements made with element() are deleted at tear-down (before the world); elements added to another
 // element belong to it.
 
@@ -28,8 +26,11 @@ protected:
 
 	// A new element in the fixture's world, deleted at tear-down unless it is added to another element.
 	NodeUI* element(bool mouseEnabled);
+	// The test deletes the element itself: tear-down leaves it alone.
+	void forget(NodeUI* node);
 	// Clears the window's back buffer to opaque black, draws the node under a camera that maps window pixels
-	// to UI space (origin bottom left), with depth testing off and alpha blending on, and reads it back.
+	// to UI space (origin bottom left), with depth testing off and alpha blending on, and reads the colours
+	// back (alpha always 255: the window's alpha is never shown).
 	Image draw(NodeRenderable* node);
 
 	static uint32_t rgba(int r, int g, int b, int a = 255);
