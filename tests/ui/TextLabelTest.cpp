@@ -26,6 +26,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -454,4 +455,78 @@ TEST_F(TextLabelTest, LabelDrawnOverBackground) {
 		drawAndCheck();
 	}
 	delete layer;
+}
+
+// The game's heads-up display: a picture-cached column as large as the layer, with a top margin, holding a
+// centred score label of ratio width whose text was set before any of them had a size. The first frame
+// already shows the text, centred at the top; after the window narrows, the text is centred anew.
+TEST_F(TextLabelTest, ScoreHudShowsFromTheFirstFrame) {
+	const int smallSize = 10; // pixels: "SCORE: 0" fits the window
+	auto* smallFont = new Font(fontPath, smallSize, false);
+	Metrics small(smallSize);
+	const float textWidth = small.advance(L"SCORE: 0");
+	ASSERT_LT(textWidth, 48.0f);
+
+	auto* layer = new UILayer(0, 0, 0, 0);
+	auto* hud = new VerticalLinearLayout(layer->world);
+	hud->setHeight(1.0f);
+	hud->setWidth(1.0f);
+	hud->marginTop.setValue(0.1f);
+	hud->renderMode = NodeUI::TEXTURE;
+	hud->frameDirty = true;
+	hud->verticalAlignment = VerticalAlignment::TOP;
+	auto* label = new TextLabel(layer->world, smallFont, shader, 1.0f);
+	label->horizontalAlignment = HorizontalAlignment::CENTER;
+	label->setText("SCORE: 0");
+	label->applyToChildren(&NodeUI::invalidate, true);
+	hud->addChild(label);
+	layer->addChild(hud);
+	layer->load();
+	shader->textComponent->textColor = glm::vec3(1, 0, 0);
+
+	// The smallest box around the red pixels of one frame (faint ones included: the picture-cached column
+	// blends the coverage twice).
+	struct Box {
+		int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1, count = 0;
+	};
+	const auto frame = [&](int width) {
+		layer->resize(0, static_cast<float>(width), 0, HEIGHT);
+		layer->update(&step);
+		glViewport(0, 0, width, HEIGHT); // the window narrowed with the layer
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+		glEnable(GL_BLEND);
+		glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+		MatrixStack stack;
+		RenderOptions options;
+		layer->render(&stack, &options);
+		glDisable(GL_BLEND);
+		Box box;
+		for(int y = 0; y < HEIGHT; ++y) {
+			for(int x = 0; x < WIDTH; ++x) {
+				const std::array<int, 4> p = DrawSupport::readPixel(x, y);
+				if(p[0] > 40 && p[1] < 30 && p[2] < 30) {
+					box = {std::min(box.left, x), std::max(box.right, x), std::min(box.bottom, y),
+						std::max(box.top, y), box.count + 1};
+				}
+			}
+		}
+		return box;
+	};
+
+	// The line's baseline lies one label height (1.2 x the size) below the top margin.
+	const float baseline = HEIGHT * 0.9f - smallSize * 1.2f;
+	for(int width : {WIDTH, 56}) {
+		SCOPED_TRACE(width);
+		const Box box = frame(width);
+		EXPECT_GT(box.count, 20);
+		const float penLeft = width * 0.5f - textWidth * 0.5f;
+		EXPECT_GE(box.left, penLeft - 1);
+		EXPECT_LE(box.right, penLeft + textWidth + 1);
+		EXPECT_NEAR((box.left + box.right + 1) * 0.5f, width * 0.5f, 2.0f);
+		EXPECT_GE(box.bottom, baseline - 1);
+		EXPECT_LE(box.top, baseline + smallSize + 1);
+	}
+	delete layer;
+	delete smallFont;
 }
