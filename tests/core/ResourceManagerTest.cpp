@@ -2,7 +2,10 @@
 
 #include "core/ResourceManager.h"
 
+#include "core/Game.h"
 #include "core/NodeResource.h"
+#include "core/Scene.h"
+#include "support/EngineFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -64,4 +67,29 @@ TEST_F(ResourceManagerTest, deletesResourcesThatOthersStillCountAndSkipsNullEntr
 	ResourceManager::destruct();
 	EXPECT_EQ(journal, (std::vector<std::string>{"load held", "delete held"}));
 	EXPECT_TRUE(ResourceManager::resources.empty());
+}
+
+namespace {
+
+class ResourceManagerGameTest : public EngineFixture {
+protected:
+	void TearDown() override {
+		ResourceManager::destruct();
+		EngineFixture::TearDown();
+	}
+	std::vector<std::string> journal;
+};
+
+} // namespace
+
+// The game's own load and unload reach the registered resources too.
+TEST_F(ResourceManagerGameTest, theGamesLoadAndUnloadReachTheList) {
+	ResourceManager::resources.push_back(new JournalResource("A", &journal));
+	Scene* scene = new Scene(nullptr);
+	Game game(scene, true, "first");
+	scene->game = &game;
+	game.load();
+	EXPECT_TRUE(game.loaded);
+	game.unload();
+	EXPECT_EQ(journal, (std::vector<std::string>{"load A", "unload A"}));
 }
