@@ -33,8 +33,8 @@ OpenAL_Source::~OpenAL_Source() {
 }
 
 void OpenAL_Source::update(Step*) {
-	// Left as it was when OpenAL cannot answer (no device).
-	ALint polled = state;
+	// Reads as stopped when OpenAL cannot answer (no device).
+	ALint polled = AL_STOPPED;
 	alGetSourcei(sourceId, AL_SOURCE_STATE, &polled);
 	state = polled;
 }
