@@ -10,6 +10,8 @@
 #include "core/Timestamp.h"
 #include "core/Transform.h"
 #include "game/Scene_Splash.h"
+#include "game/Scene_Splash_Engine.h"
+#include "game/Scene_Splash_TessaryWorks.h"
 #include "render/MatrixStack.h"
 #include "render/RenderOptions.h"
 #include "render/Shader.h"
@@ -103,7 +105,8 @@ void Game::update(Step* step) {
 }
 
 void Game::addSplashes() {
-	// The engine's stock splash scenes are not part of the engine yet; a game adds its own here.
+	addSplash(new Scene_Splash_Engine(this));
+	addSplash(new Scene_Splash_TessaryWorks(this));
 }
 
 void Game::draw() {
