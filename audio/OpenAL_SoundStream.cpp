@@ -125,14 +125,17 @@ void OpenAL_SoundStream::update(Step* step) {
 	const ALenum polled = source->state;
 
 	ALint processed = 0;
-	alGetSourcei(source->sourceId, AL_BUFFERS_PROCESSED, &processed);
+	if(polled != AL_PAUSED) {
+		// A paused stream keeps its whole queue, played buffers included: they are refilled with the chunks
+		// that are due once it resumes, so no chunk is skipped and the ring is full again.
+		alGetSourcei(source->sourceId, AL_BUFFERS_PROCESSED, &processed);
+	}
 	for(ALint i = 0; i < processed; ++i) {
 		currentSample += samplesPerBuffer;
 		ALuint id = 0;
 		alSourceUnqueueBuffers(source->sourceId, 1, &id);
 		if(!streaming || id == 0) {
-			// Paused, or a finished stream draining: the played buffer leaves the queue, but no chunk is
-			// taken, so a paused stream resumes with the chunk that was due.
+			// A finished stream draining: the played buffer leaves the queue and nothing is refilled.
 			continue;
 		}
 		int32_t filled = fillBuffer(id);

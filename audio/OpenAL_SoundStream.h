@@ -39,7 +39,7 @@ public:
 	virtual int32_t fillBuffer(ALuint bufferId);
 
 	// Unqueues the buffers the source has played, refills and requeues them while streaming, and restarts
-	// a source that ran dry.
+	// a source that ran dry. A paused stream's queue is left as it is.
 	void update(Step* step) override;
 
 private:

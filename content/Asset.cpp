@@ -8,6 +8,8 @@
 #include "content/AssetTextureSampler.h"
 #include "core/Log.h"
 
+#include <utility>
+
 std::map<std::string, AssetFactory>& Asset::factories = Asset::registry();
 bool Asset::typesRegistered = Asset::registerBuiltInTypes();
 

@@ -47,8 +47,12 @@ GlyphTexture::GlyphTexture(FT_Bitmap bitmap) : NodeResource(false), Texture("", 
 	if(pitch < 0) {
 		top = source->buffer + static_cast<long>(height - 1) * -pitch;
 	}
+	// A row never holds more than |pitch| bytes (fewer than the width for 1-bit bitmaps): never read past it.
+	const long rowBytes = pitch < 0 ? -pitch : pitch;
+	const size_t copied = static_cast<size_t>(rowBytes < width ? rowBytes : width);
+	std::memset(data, 0, static_cast<size_t>(numBytes));
 	for(int row = 0; row < height; ++row) {
-		std::memcpy(data + static_cast<size_t>(row) * width, top + row * pitch, static_cast<size_t>(width));
+		std::memcpy(data + static_cast<size_t>(row) * width, top + row * pitch, copied);
 	}
 	if(levels >= 2 && levels < 256) {
 		for(int i = 0; i < numBytes; ++i) {

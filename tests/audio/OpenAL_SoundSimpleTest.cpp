@@ -1,9 +1,11 @@
 // Simple sounds measured in the mix: OpenAL Soft's wave backend writes what was played to a WAV file, read
 // back after the device closes. Silence in that mix is exactly 0, so a sounding stretch is found to the frame.
 
+#include "audio/NodeOpenAL.h"
 #include "audio/OpenAL_Buffer.h"
 #include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_Source.h"
+#include "core/Step.h"
 
 #include "support/AudioFixture.h"
 #include "support/SoundFile.h"
@@ -150,4 +152,22 @@ TEST_F(OpenAL_SoundSimpleTest, categoryGainScalesTheMix) {
 	const double halfRms = mix.rms(runs[1].begin + margin, runs[1].end - margin);
 	ASSERT_GT(fullRms, 0.01);
 	EXPECT_NEAR(20.0 * std::log10(halfRms / fullRms), -6.02, 0.2);
+}
+
+// Without an audio device OpenAL answers nothing: the ids stay 0, an update reads the sound as stopped and
+// its position as -1.
+TEST_F(OpenAL_SoundSimpleTest, withoutDeviceTheSoundReadsAsStopped) {
+	writeTone("tone.wav", 0.1);
+	blockDevice();
+	auto* sound = new OpenAL_SoundSimple("tone.wav", true, "sfx");
+	EXPECT_EQ(NodeOpenAL::device, nullptr);
+	EXPECT_EQ(sound->source->sourceId, 0u);
+	EXPECT_EQ(sound->source->buffer->bufferId, 0u);
+	sound->play(true);
+	EXPECT_EQ(sound->getCurrentSample(), 0) << "recorded as playing; OpenAL gave no offset";
+	sound->update(&tessary::step);
+	EXPECT_EQ(sound->source->state, AL_STOPPED);
+	EXPECT_EQ(sound->currentSample, -1);
+	EXPECT_EQ(sound->getCurrentSample(), -1);
+	delete sound;
 }

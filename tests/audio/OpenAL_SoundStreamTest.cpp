@@ -50,15 +50,17 @@ TEST_F(OpenAL_SoundStreamTest, playQueuesTheFirstChunks) {
 	struct Case {
 		int values;                      // in the file; -1: no file at all
 		int ringSize;
+		size_t expectRing;               // buffers made: a ring smaller than the four play starts is raised to 4
 		unsigned expectChunks;
 		std::vector<ALint> expectQueued; // bytes of each queued buffer, in ring order
 	};
 	const Case cases[] = {
-		{10000, 4, 2, {8820, 8820, 2360}},   // ends mid-chunk
-		{8820, 4, 2, {8820, 8820, 0}},       // ends exactly on a chunk: an empty final chunk
-		{0, 4, 0, {0}},                      // empty file: one empty chunk
-		{-1, 4, 0, {0}},                     // missing file: the same
-		{30000, 5, 6, {8820, 8820, 8820, 8820}}, // the fifth buffer of the ring is never queued
+		{10000, 4, 4, 2, {8820, 8820, 2360}},          // ends mid-chunk
+		{8820, 4, 4, 2, {8820, 8820, 0}},              // ends exactly on a chunk: an empty final chunk
+		{0, 4, 4, 0, {0}},                             // empty file: one empty chunk
+		{-1, 4, 4, 0, {0}},                            // missing file: the same
+		{30000, 5, 5, 6, {8820, 8820, 8820, 8820}},    // the fifth buffer of the ring is never queued
+		{30000, 2, 4, 6, {8820, 8820, 8820, 8820}},    // a ring asked for with two buffers
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE("values " + std::to_string(c.values) + ", ring " + std::to_string(c.ringSize));
@@ -67,7 +69,8 @@ TEST_F(OpenAL_SoundStreamTest, playQueuesTheFirstChunks) {
 			writeTone(path, c.values);
 		}
 		OpenAL_SoundStream stream(path.c_str(), CHUNK, c.ringSize, "music");
-		ASSERT_EQ(stream.bufferIds.size(), static_cast<size_t>(c.ringSize));
+		ASSERT_EQ(stream.bufferIds.size(), c.expectRing);
+		EXPECT_EQ(stream.numBuffers, static_cast<int32_t>(c.expectRing));
 		EXPECT_EQ(stream.numChunks, c.expectChunks);
 		EXPECT_EQ(stream.getCurrentSample(), -1);
 
@@ -103,11 +106,11 @@ TEST_F(OpenAL_SoundStreamTest, fillBufferGivesFullChunksThenTheRestThenNothing) 
 }
 
 // Looping is done by the refill: the chunk after the last is chunk 0, in the same update, so the mix never
-// breaks at the wrap, whether the file ends mid-chunk or exactly on one (an empty chunk in the queue).
+// breaks at the wrap, whether the file ends mid-chunk or exactly on one (an empty chunk in the queue). Each
+// case has its own mix: the device reopens with a fresh file after finishRecording closed it.
 TEST_F(OpenAL_SoundStreamTest, loopedStreamWrapsWithoutGaps) {
 	for(int values : {11025, 13230}) {
 		SCOPED_TRACE("values " + std::to_string(values));
-		SetUp();
 		writeTone("stream.wav", values);
 		auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
 		stream->play(true);
@@ -131,7 +134,6 @@ TEST_F(OpenAL_SoundStreamTest, loopedStreamWrapsWithoutGaps) {
 		ASSERT_EQ(runs.size(), 1u);
 		// It was left playing for about 1.2 s, several times the file's length.
 		EXPECT_GT(runs[0].seconds(RATE), 1.0);
-		TearDown();
 	}
 }
 
@@ -157,8 +159,9 @@ TEST_F(OpenAL_SoundStreamTest, streamWithoutLoopPlaysOnceAndStaysStopped) {
 	EXPECT_NEAR(static_cast<double>(runs[0].end - runs[0].begin), 11025.0, EDGE_FRAMES);
 }
 
-// A pause keeps the queue: the chunks already played leave it while paused, but no chunk is skipped, so the
-// whole file still sounds once the stream resumes.
+// A pause keeps the queue as it is, played buffers included: no chunk is skipped, and once the stream resumes
+// the played buffers are refilled with the chunks that are due, so four are in flight again and the rest of
+// the file plays without a break.
 TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
 	writeTone("stream.wav", RATE); // one second, ten chunks
 	auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
@@ -171,16 +174,18 @@ TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
 	EXPECT_FALSE(stream->streaming);
 	const ALuint id = stream->source->sourceId;
 	ASSERT_GT(sourceInt(id, AL_BUFFERS_PROCESSED), 0);
+	const uint32_t chunkDue = stream->nextChunk;
 	pump(0.2, {stream});
 	EXPECT_EQ(stream->source->state, AL_PAUSED);
-	const ALint queuedWhilePaused = sourceInt(id, AL_BUFFERS_QUEUED);
-	EXPECT_GT(queuedWhilePaused, 0);
-	const uint32_t chunkDue = stream->nextChunk;
-
-	// Resuming plays on from the queue, without a refill.
-	stream->play(false);
-	EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), queuedWhilePaused);
+	EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
 	EXPECT_EQ(stream->nextChunk, chunkDue);
+
+	// Resuming plays on from the queue; the next update refills what was played.
+	stream->play(false);
+	EXPECT_EQ(stream->nextChunk, chunkDue);
+	stream->update(&tessary::step);
+	EXPECT_GT(stream->nextChunk, chunkDue);
+	EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
 	pump(1.0, {stream});
 	EXPECT_EQ(stream->source->state, AL_STOPPED);
 	delete stream;
@@ -242,6 +247,7 @@ TEST_F(OpenAL_SoundStreamTest, withoutDeviceEverythingStaysAtRest) {
 	auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
 	EXPECT_EQ(NodeOpenAL::device, nullptr);
 	EXPECT_EQ(stream->source->sourceId, 0u);
+	EXPECT_EQ(stream->source->buffer->bufferId, 0u);
 	for(ALuint id : stream->bufferIds) {
 		EXPECT_EQ(id, 0u);
 	}

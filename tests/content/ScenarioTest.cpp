@@ -124,6 +124,12 @@ TEST_F(ScenarioTest, filesWhatTheFileDeclaresAndReportsWhatItCannotRead) {
 			{"type": "probe", "id": "last"}
 		]})",
 			{"probe/first", "probe/last"}, {"Asset type \"sprite\" is unregistered; asset not allocated."}},
+		{"duplicate type and id", R"({"assets": [
+			{"type": "probe", "id": "x", "tag": "first"},
+			{"type": "conversation", "id": "x"},
+			{"type": "probe", "id": "x", "tag": "second"}
+		]})",
+			{"conversation/x", "probe/x"}, {}},
 		{"entries of the wrong JSON kind", R"({"assets": [
 			5,
 			{"type": "probe", "id": "kept"},

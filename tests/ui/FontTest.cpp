@@ -4,6 +4,7 @@
 
 #include "ui/Font.h"
 
+#include "core/Tessary.h"
 #include "ui/Glyph.h"
 #include "ui/GlyphTexture.h"
 #include "support/EngineFixture.h"
@@ -245,4 +246,24 @@ TEST_F(FontTest, missingFileLogsAndServesEmptyGlyphs) {
 	}
 	EXPECT_EQ(font.getMeshInterfaceForChar(L'A'), glyph);
 	EXPECT_EQ(log.errors().size(), 1u);
+}
+
+// Ending the FreeType library closes its faces: a font destroyed afterwards must not close its face again
+// (the sanitizer run reports a double free).
+TEST(FontWithoutEngineTest, destroyedAfterTheLibraryEnded) {
+	ASSERT_EQ(tessary::freetypeLibrary, nullptr);
+	ASSERT_EQ(FT_Init_FreeType(&tessary::freetypeLibrary), 0);
+	auto* font = new Font(FONT_PATH, 12, false);
+	EXPECT_NE(font->face, nullptr);
+	FT_Done_FreeType(tessary::freetypeLibrary);
+	tessary::freetypeLibrary = nullptr;
+	delete font;
+}
+
+// Without the library nothing can be opened: reported like a missing file.
+TEST(FontWithoutEngineTest, noLibraryIsReported) {
+	LogCapture log;
+	Font font(FONT_PATH, 12, false);
+	EXPECT_EQ(font.face, nullptr);
+	EXPECT_EQ(log.errors(), (std::vector<std::string>{std::string("Couldn't load font: ") + FONT_PATH}));
 }

@@ -54,6 +54,15 @@ TEST_F(GlyphTextureTest, bottomUpRowsEndTopFirst) {
 	EXPECT_EQ(kept(texture), (std::vector<unsigned char>{1, 2, 3, 4, 5, 6}));
 }
 
+// Rows shorter than the width (a 1-bit bitmap is 10 pixels in 2 bytes) are read only as far as they go;
+// the rest is empty. The buffer is exactly as large as the bitmap, so a read past it fails the sanitizer run.
+TEST_F(GlyphTextureTest, rowsShorterThanTheWidthAreNotOverread) {
+	std::vector<unsigned char> packed = {0xFF, 0xC0, 0x80, 0x40};
+	GlyphTexture texture(bitmap(10, 2, 2, packed.data()));
+	EXPECT_EQ(kept(texture),
+		(std::vector<unsigned char>{0xFF, 0xC0, 0, 0, 0, 0, 0, 0, 0, 0, 0x80, 0x40, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 // Uploaded as one red byte per pixel, rows unpadded, with the default alignment given back; unload deletes
 // the GL texture and keeps the pixels, so the next load uploads them again.
 TEST_F(GlyphTextureTest, uploadIsSingleChannelAndReloads) {
