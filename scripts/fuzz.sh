@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets (fuzz/, clang with libFuzzer, AddressSanitizer and UBSan) into build-fuzz/ and runs
 # each one for a bounded time over its seed corpus fuzz/corpus/<target>/, all at once under a private Xvfb.
-#   bash scripts/fuzz.sh [seconds per target, default 30]
+#   bash scripts/fuzz.sh [seconds per target, default 30] [target ...]   (all targets when none is named)
 # New inputs go to build-fuzz/run/<target>/corpus (the repository's corpus is only read); a crash, leak,
 # hang or failed check leaves its input in build-fuzz/run/<target>/ and fails the script.
 set -euo pipefail
@@ -15,10 +15,12 @@ cmake --build "$build" -j "$(nproc)" >/dev/null
 run="$build/run"
 rm -rf "$run"
 mkdir -p "$run"
-targets=()
-for src in "$root"/fuzz/targets/*.cpp; do
-  targets+=("$(basename "$src" .cpp)")
-done
+targets=("${@:2}")
+if [ ${#targets[@]} -eq 0 ]; then
+  for src in "$root"/fuzz/targets/*.cpp; do
+    targets+=("$(basename "$src" .cpp)")
+  done
+fi
 
 # One target: its own working folder (start-up writes "data/" there; asset readers find the engine's
 # built-in files and the small fixtures under "assets/"), fresh output corpus first, seeds second.

@@ -4,6 +4,8 @@
 #include "core/Tessary.h"
 
 #define GLFW_INCLUDE_NONE
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <GLFW/glfw3.h>
 
 #include <dlfcn.h>
@@ -105,7 +107,34 @@ int takeLoggedErrors() {
 	return count;
 }
 
+namespace {
+
+// The audio device's mixer runs on a thread of its own, which a fork does not copy: a lock it held at that
+// moment would never be released in the child. Pausing the device stops that thread until resumed.
+ALCdevice* pauseAudio() {
+	ALCcontext* context = alcGetCurrentContext();
+	ALCdevice* device = context != nullptr ? alcGetContextsDevice(context) : nullptr;
+	if(device == nullptr) {
+		return nullptr;
+	}
+	auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+	if(pause == nullptr) {
+		fail("the audio device cannot be paused for a fork");
+	}
+	pause(device);
+	return device;
+}
+
+void resumeAudio(ALCdevice* device) {
+	if(device != nullptr) {
+		reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"))(device);
+	}
+}
+
+} // namespace
+
 ChildEnd runInChild(const std::function<void()>& body) {
+	ALCdevice* pausedAudio = pauseAudio();
 	int pipeEnds[2];
 	if(pipe(pipeEnds) != 0) {
 		fail("pipe failed");
@@ -149,6 +178,7 @@ ChildEnd runInChild(const std::function<void()>& body) {
 			fail("waitpid failed");
 		}
 	}
+	resumeAudio(pausedAudio);
 	end.exited = WIFEXITED(status);
 	end.status = end.exited ? WEXITSTATUS(status) : -1;
 	end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;

@@ -33,8 +33,8 @@ struct ChildEnd {
 };
 
 // Runs body in a forked child whose standard error goes into ChildEnd::stderrText; the child ends with
-// status 0 when body returns. The child inherits the GL context's state, enough to make buffers (it draws
-// nothing: the driver's worker threads are not forked).
+// status 0 when body returns. The child inherits the GL context (the software rasteriser runs on the calling
+// thread, see startEngine) and the audio device, which is paused while the child runs.
 ChildEnd runInChild(const std::function<void()>& body);
 
 // Ends the process as a crash (so the fuzzer keeps the input) after printing why.

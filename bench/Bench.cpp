@@ -1,0 +1,205 @@
+// Benchmark of the real game: the game scene with the real scenario in the default window, step by step,
+// beside a bare frame (clear, the full-window render-surface stretch, swap) on the same window; the step
+// with 0, 10 and 100 live rings and puffs; and start-up from process start to the first swapped frame
+// (median of several runs of this program in start-up mode). Prints figures; asserts no timing.
+//   driftwing-bench [--steps N] [--startup-runs K]       (run from a folder holding "assets/")
+//   driftwing-bench --startup-once                        (internal: one start-up, prints its end time)
+
+#include "RunSupport.h"
+
+#include "core/Game.h"
+#include "core/Timeout.h"
+#include "game/MY_Scene.h"
+#include "render/RenderSurface.h"
+#include "render/StandardFrameBuffer.h"
+#include "core/Tessary.h"
+
+#include <GL/glew.h>
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+// One start-up as the program does it, ending with the first loop step (update, draw, swap); prints the
+// monotonic time at which that frame was swapped, then shuts down.
+int startupOnce() {
+	Game* game = bench::startGame();
+	game->performLoopStep(); // the first call always runs a step
+	const double swapped = bench::monotonicSeconds();
+	std::printf("%.9f\n", swapped);
+	std::fflush(stdout);
+	bench::stopGame(game);
+	return 0;
+}
+
+// Runs this program in start-up mode and returns the seconds from just before the process was made to its
+// first swapped frame.
+double measureStartup() {
+	int out[2];
+	if(pipe(out) != 0) {
+		throw std::runtime_error("pipe failed");
+	}
+	posix_spawn_file_actions_t actions;
+	posix_spawn_file_actions_init(&actions);
+	posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+	posix_spawn_file_actions_addclose(&actions, out[0]);
+	char self[] = "/proc/self/exe";
+	char mode[] = "--startup-once";
+	char* argv[] = {self, mode, nullptr};
+	pid_t pid = 0;
+	const double start = bench::monotonicSeconds();
+	if(posix_spawn(&pid, self, &actions, nullptr, argv, environ) != 0) {
+		throw std::runtime_error("cannot start the start-up run");
+	}
+	posix_spawn_file_actions_destroy(&actions);
+	close(out[1]);
+	std::string text;
+	char buffer[256];
+	ssize_t got;
+	while((got = read(out[0], buffer, sizeof buffer)) > 0) {
+		text.append(buffer, static_cast<size_t>(got));
+	}
+	close(out[0]);
+	int status = 0;
+	waitpid(pid, &status, 0);
+	if(!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
+		throw std::runtime_error("the start-up run failed");
+	}
+	return std::stod(text) - start;
+}
+
+// A bare frame on the game's window: clear, the scene's render surface stretching its frame buffer's
+// texture over the whole window, swap.
+double bareFrame(MY_Scene* scene) {
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(tessary::window, &width, &height);
+	const double start = bench::monotonicSeconds();
+	glBindFramebuffer(GL_FRAMEBUFFER, 0);
+	glViewport(0, 0, width, height);
+	glClearColor(0, 0, 0, 1);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	scene->renderSurface->render(scene->frameBuffer->channels[0].id);
+	glfwSwapBuffers(tessary::window);
+	return bench::monotonicSeconds() - start;
+}
+
+// Keeps the scene's rings and puffs at exactly `count` each when a step starts (spawned outside the timed
+// call, through the scene's own spawn functions), with its own timers held off.
+void topUp(MY_Scene* scene, size_t count, MeshInterface* ringMesh, MeshInterface* puffMesh) {
+	while(scene->rings.size() < count) {
+		scene->spawnRing(nullptr, ringMesh);
+	}
+	while(scene->puffs.size() < count) {
+		scene->spawnPuff(nullptr, puffMesh);
+	}
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+	bench::keepDriverLoaded();
+	int steps = 600;
+	int startupRuns = 5;
+	for(int i = 1; i < argc; ++i) {
+		const std::string arg = argv[i];
+		if(arg == "--startup-once") {
+			return startupOnce();
+		} else if(arg == "--steps" && i + 1 < argc) {
+			steps = std::atoi(argv[++i]);
+		} else if(arg == "--startup-runs" && i + 1 < argc) {
+			startupRuns = std::atoi(argv[++i]);
+		} else {
+			std::cerr << "usage: driftwing-bench [--steps N] [--startup-runs K]\n";
+			return 2;
+		}
+	}
+
+	// Start-up first, before this process holds a window of its own.
+	std::vector<double> startups;
+	for(int i = 0; i < startupRuns; ++i) {
+		startups.push_back(measureStartup());
+	}
+
+	Game* game = bench::startGame();
+	MY_Scene* scene = bench::gameScene(game);
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(tessary::window, &width, &height);
+	std::printf("window %d x %d, %d steps per figure\n", width, height, steps);
+
+	// Warm-up: caches, the first rings on their way, the frame buffer at its size.
+	for(int i = 0; i < 120; ++i) {
+		bench::timedStep(game);
+	}
+
+	// Play as it comes (the scene's own timers spawn rings and puffs), then the bare frame.
+	std::vector<double> play;
+	size_t liveRings = 0;
+	size_t livePuffs = 0;
+	for(int i = 0; i < steps; ++i) {
+		play.push_back(bench::timedStep(game));
+		liveRings += scene->rings.size();
+		livePuffs += scene->puffs.size();
+	}
+	std::vector<double> bare;
+	for(int i = 0; i < steps; ++i) {
+		bare.push_back(bareFrame(scene));
+	}
+
+	// Fixed numbers of rings and puffs: the timers are held off and the last ones leave on their own.
+	const double trailSeconds = scene->trailTimer->targetSeconds;
+	const double ringSeconds = scene->ringTimer->targetSeconds;
+	scene->trailTimer->targetSeconds = 1e12;
+	scene->ringTimer->targetSeconds = 1e12;
+	for(int i = 0; i < 2000 && (!scene->rings.empty() || !scene->puffs.empty()); ++i) {
+		bench::timedStep(game);
+	}
+	MeshInterface* ringMesh = MY_Scene::firstMesh("RING");
+	MeshInterface* puffMesh = MY_Scene::firstMesh("SPHERE");
+	const size_t counts[] = {0, 10, 100};
+	std::vector<bench::Stats> byCount;
+	for(size_t count : counts) {
+		std::vector<double> samples;
+		for(int i = 0; i < steps; ++i) {
+			topUp(scene, count, ringMesh, puffMesh);
+			samples.push_back(bench::timedStep(game));
+		}
+		byCount.push_back(bench::summarize(samples));
+	}
+	scene->trailTimer->targetSeconds = trailSeconds;
+	scene->ringTimer->targetSeconds = ringSeconds;
+
+	const bench::Stats playStats = bench::summarize(play);
+	const bench::Stats bareStats = bench::summarize(bare);
+	const bench::Stats startupStats = bench::summarize(startups);
+	std::printf("game step:   %s (on average %.1f rings, %.1f puffs live)\n", bench::describe(playStats).c_str(),
+		static_cast<double>(liveRings) / steps, static_cast<double>(livePuffs) / steps);
+	std::printf("bare frame:  %s\n", bench::describe(bareStats).c_str());
+	std::printf("ratio game step / bare frame (medians): %.2f\n", playStats.median / bareStats.median);
+	for(size_t i = 0; i < byCount.size(); ++i) {
+		std::printf("%3zu rings + %3zu puffs: %s (ratio to bare %.2f)\n", counts[i], counts[i],
+			bench::describe(byCount[i]).c_str(), byCount[i].median / bareStats.median);
+	}
+	std::printf("start-up to first swapped frame: median %.1f ms (min %.1f, max %.1f, %zu runs)\n",
+		startupStats.median * 1e3, startups.empty() ? 0.0 : *std::min_element(startups.begin(), startups.end()) * 1e3,
+		startups.empty() ? 0.0 : *std::max_element(startups.begin(), startups.end()) * 1e3, startups.size());
+
+	bench::stopGame(game);
+	return 0;
+}

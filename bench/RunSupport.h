@@ -1,0 +1,65 @@
+#pragma once
+
+// Shared pieces of the benchmark and the soak run: the program's own start-up and shut-down sequence
+// around the real game (window, scenario, resources, MY_Game), one loop step on demand with exactly one
+// step length of game time, order statistics of timings, and counts of what the process holds (resident
+// memory, live GL and OpenAL objects).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class Game;
+class MY_Scene;
+
+namespace bench {
+
+// Engine up, scenario built and loaded, the game made and initialised: what the program does before its
+// loop. Needs "assets/" under the working directory and a display.
+Game* startGame();
+// The game scene the game runs ("test").
+MY_Scene* gameScene(Game* game);
+// The program's shut-down: game deleted, resources deleted, engine down.
+void stopGame(Game* game);
+
+// One call of the game loop that runs exactly one step with one step length of game time (the GLFW clock
+// is moved on by one step length first, so play advances as at full rate however long a step takes here).
+// Returns the wall-clock seconds of the call.
+double timedStep(Game* game);
+
+// Seconds on the monotonic clock shared by every process of the machine.
+double monotonicSeconds();
+
+// Order statistics of a set of timings (seconds).
+struct Stats {
+	double median = 0;
+	double p25 = 0;
+	double p75 = 0;
+	double p10 = 0;
+	double p90 = 0;
+	size_t count = 0;
+};
+Stats summarize(std::vector<double> samples);
+// "median 1.234 ms, spread (p25-p75) 1.100-1.400 ms, p10-p90 1.000-1.600 ms, n 600".
+std::string describe(const Stats& stats);
+
+// What the process holds at one moment.
+struct Holdings {
+	long residentKiB = 0;   // VmRSS
+	int textures = 0;       // live GL names, by kind
+	int buffers = 0;
+	int programs = 0;
+	int framebuffers = 0;
+	int alSources = 0;      // live OpenAL names
+	int alBuffers = 0;
+};
+// Probes every GL name up to well past the highest live one, and OpenAL names likewise. The GL context
+// must be current.
+Holdings measureHoldings();
+std::string describe(const Holdings& holdings);
+
+// Keeps Mesa's software driver loaded until exit, so the leak checker does not see its allocations
+// orphaned when it is unloaded.
+void keepDriverLoaded();
+
+} // namespace bench
