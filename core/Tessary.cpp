@@ -1,5 +1,6 @@
 #include "core/Tessary.h"
 
+#include "audio/NodeOpenAL.h"
 #include "core/Config.h"
 #include "core/Keyboard.h"
 #include "core/Log.h"
@@ -99,6 +100,7 @@ void destruct() {
 	glfwTerminate();
 	FT_Done_FreeType(freetypeLibrary);
 	freetypeLibrary = nullptr;
+	NodeOpenAL::closeOpenAL();
 	Log::info("*** Tessary Destruction ***");
 }
 

@@ -1,0 +1,161 @@
+#include "audio/OpenAL_SoundStream.h"
+
+#include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_Source.h"
+
+#include <algorithm>
+
+namespace {
+
+// Play starts this many buffers of the ring; later ones are never queued.
+const int32_t BUFFERS_IN_FLIGHT = 4;
+
+} // namespace
+
+OpenAL_SoundStream::OpenAL_SoundStream(const char* path, int32_t valuesPerBuffer, int32_t ringSize,
+                                       const std::string& soundCategory)
+    : NodeResource(false),
+      OpenAL_Sound(new OpenAL_Source(nullptr, false), false, soundCategory),
+      numBuffers(std::max(ringSize, BUFFERS_IN_FLIGHT)),
+      samplesPerBuffer(valuesPerBuffer),
+      bufferIds(static_cast<size_t>(numBuffers), 0) {
+	alGenBuffers(static_cast<ALsizei>(bufferIds.size()), bufferIds.data());
+	source->buffer = new OpenAL_Buffer(path, false);
+	source->buffer->incrementReferenceCount();
+	numChunks = samplesPerBuffer > 0 ? static_cast<uint32_t>(source->buffer->numSamples / samplesPerBuffer) : 0;
+}
+
+OpenAL_SoundStream::~OpenAL_SoundStream() {
+	// Stopping unqueues every buffer, so the whole ring can be deleted.
+	stop();
+	alDeleteBuffers(static_cast<ALsizei>(bufferIds.size()), bufferIds.data());
+	// The source and the decoded file were made here without auto-release, so no release would ever free
+	// them: delete both, the source first (it releases its count on the file).
+	OpenAL_Buffer* file = source->buffer;
+	delete source;
+	source = nullptr;
+	delete file;
+}
+
+OpenAL_Buffer* OpenAL_SoundStream::decoded() {
+	return source->buffer;
+}
+
+int32_t OpenAL_SoundStream::fillBuffer(ALuint bufferId) {
+	OpenAL_Buffer* file = decoded();
+	int64_t length = 0; // values in this chunk
+	if(nextChunk < numChunks) {
+		length = samplesPerBuffer;
+	} else if(nextChunk == numChunks) {
+		length = static_cast<int64_t>(file->numSamples) - static_cast<int64_t>(nextChunk) * samplesPerBuffer;
+	} else {
+		return 0;
+	}
+	const size_t start = static_cast<size_t>(nextChunk) * static_cast<size_t>(samplesPerBuffer);
+	const int16_t* data = length > 0 ? file->samples.data() + start : nullptr;
+	alBufferData(bufferId, file->format, data, static_cast<ALsizei>(length * 2), file->sampleRate);
+	++nextChunk;
+	return 1;
+}
+
+void OpenAL_SoundStream::play(bool loop) {
+	bool refill = true;
+	if(source->state == AL_PAUSED) {
+		// Resume: a queue that is still there plays on; an empty one is refilled from where it stopped.
+		ALint queued = 0;
+		alGetSourcei(source->sourceId, AL_BUFFERS_QUEUED, &queued);
+		refill = queued <= 0;
+	} else {
+		stop();
+	}
+	if(refill) {
+		ALsizei filled = 0;
+		while(filled < BUFFERS_IN_FLIGHT && fillBuffer(bufferIds[static_cast<size_t>(filled)]) == 1) {
+			++filled;
+		}
+		alSourceQueueBuffers(source->sourceId, filled, bufferIds.data());
+	}
+	OpenAL_Sound::play(false);
+	source->looping = loop;
+	streaming = true;
+}
+
+void OpenAL_SoundStream::pause() {
+	if(source->state != AL_PLAYING) {
+		return;
+	}
+	alSourcePause(source->sourceId);
+	source->looping = false;
+	source->state = AL_PAUSED;
+	streaming = false;
+}
+
+void OpenAL_SoundStream::stop() {
+	alSourceStop(source->sourceId);
+	source->looping = false;
+	source->state = AL_STOPPED;
+	ALint queued = 0;
+	alGetSourcei(source->sourceId, AL_BUFFERS_QUEUED, &queued);
+	queued = std::min<ALint>(queued, static_cast<ALint>(bufferIds.size()));
+	if(queued > 0) {
+		std::vector<ALuint> unqueued(static_cast<size_t>(queued), 0);
+		alSourceUnqueueBuffers(source->sourceId, queued, unqueued.data());
+	}
+	nextChunk = 0;
+	currentSample = 0;
+	streaming = false;
+}
+
+int32_t OpenAL_SoundStream::getCurrentSample() {
+	int64_t position = 0; // values
+	ALint offset = -1;
+	if(source->state == AL_PLAYING || source->state == AL_PAUSED) {
+		alGetSourcei(source->sourceId, AL_SAMPLE_OFFSET, &offset);
+	}
+	if(offset != -1 && (source->state == AL_PLAYING || source->state == AL_PAUSED)) {
+		position = static_cast<int64_t>(currentSample) + offset;
+	} else {
+		position = currentSample > 0 ? currentSample : currentSample - 1;
+	}
+	return static_cast<int32_t>(std::min<int64_t>(position, static_cast<int64_t>(decoded()->numSamples) - 1));
+}
+
+void OpenAL_SoundStream::update(Step* step) {
+	OpenAL_Sound::update(step);
+	const ALenum polled = source->state;
+
+	ALint processed = 0;
+	if(polled != AL_PAUSED) {
+		// A paused stream keeps its whole queue, played buffers included: they are refilled with the chunks
+		// that are due once it resumes, so no chunk is skipped and the ring is full again.
+		alGetSourcei(source->sourceId, AL_BUFFERS_PROCESSED, &processed);
+	}
+	for(ALint i = 0; i < processed; ++i) {
+		currentSample += samplesPerBuffer;
+		ALuint id = 0;
+		alSourceUnqueueBuffers(source->sourceId, 1, &id);
+		if(!streaming || id == 0) {
+			// A finished stream draining: the played buffer leaves the queue and nothing is refilled.
+			continue;
+		}
+		int32_t filled = fillBuffer(id);
+		if(filled == 0) {
+			// The data is exhausted: wrap to the start.
+			nextChunk = 0;
+			currentSample = 0;
+			if(!source->looping) {
+				streaming = false;
+				continue;
+			}
+			filled = fillBuffer(id);
+		}
+		if(filled == 1) {
+			alSourceQueueBuffers(source->sourceId, 1, &id);
+		}
+	}
+
+	if(streaming && polled != AL_PLAYING) {
+		// The steps came too slowly and the queue ran dry: start again with what is queued now.
+		alSourcePlay(source->sourceId);
+	}
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+// A sound for long files: the file is decoded whole at construction, then fed to the source in chunks of a
+// fixed number of 16-bit values through a small ring of OpenAL buffers, refilled once per step. Looping is
+// done by the refill (after the last chunk comes chunk 0 again). Owns the ring, its source and the decoded
+// file; the destructor frees all three.
+
+#include "audio/OpenAL_Sound.h"
+
+#include <cstdint>
+#include <vector>
+
+class OpenAL_Buffer;
+
+class OpenAL_SoundStream : public OpenAL_Sound {
+public:
+	int32_t numBuffers;             // OpenAL buffers in the ring; a smaller number asked for is raised to 4,
+	                                // the buffers play starts
+	int32_t samplesPerBuffer;       // 16-bit values per chunk (interleaved values, not frames)
+	std::vector<ALuint> bufferIds;  // the ring; deleted by the destructor
+	uint32_t nextChunk = 0;         // index of the next chunk to copy into a buffer
+	uint32_t numChunks = 0;         // full chunks in the decoded file
+	bool streaming = false;         // buffers are refilled and requeued, and a source that ran dry restarts
+
+	// The decoded file becomes the source's buffer, but its own OpenAL buffer is never attached.
+	OpenAL_SoundStream(const char* path, int32_t samplesPerBuffer, int32_t numBuffers, const std::string& category);
+	~OpenAL_SoundStream() override;
+
+	// Counts of values: the chunks played since the start or the last wrap plus the source's offset in the
+	// queue; -1 for a stream at its start; never past the last value of the file.
+	int32_t getCurrentSample() override;
+	// Resumes a paused stream where it was; otherwise starts again from chunk 0.
+	void play(bool loop) override;
+	void pause() override;
+	// Empties the queue and rewinds to chunk 0.
+	void stop() override;
+	// Copies the next chunk into the buffer: 1 when filled (the final, shorter chunk too, even when empty),
+	// 0 when the data is exhausted.
+	virtual int32_t fillBuffer(ALuint bufferId);
+
+	// Unqueues the buffers the source has played, refills and requeues them while streaming, and restarts
+	// a source that ran dry. A paused stream's queue is left as it is.
+	void update(Step* step) override;
+
+private:
+	OpenAL_Buffer* decoded(); // the decoded file, held in the source
+};

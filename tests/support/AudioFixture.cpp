@@ -1,0 +1,148 @@
+#include "support/AudioFixture.h"
+
+#include "audio/NodeOpenAL.h"
+#include "core/NodeUpdatable.h"
+#include "core/Step.h"
+
+#include <sndfile.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <thread>
+
+#include <stdlib.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The process's own folder for the OpenAL configuration and the mix, removed at exit.
+class OutputFolder {
+public:
+	OutputFolder() {
+		std::string pattern = (fs::temp_directory_path() / "driftwing-audio-XXXXXX").string();
+		if(mkdtemp(pattern.data()) == nullptr) {
+			throw std::runtime_error("mkdtemp failed");
+		}
+		dir = pattern;
+		const std::string conf = dir + "/alsoft.conf";
+		std::ofstream out(conf);
+		out << "[general]\ndrivers=wave\n[wave]\nfile=" << dir << "/mix.wav\n";
+		out.close();
+		// OpenAL Soft reads its configuration once, at its first use in the process.
+		setenv("ALSOFT_CONF", conf.c_str(), 1);
+	}
+	~OutputFolder() {
+		std::error_code ec;
+		fs::remove_all(dir, ec);
+	}
+	std::string dir;
+};
+
+OutputFolder& outputFolder() {
+	static OutputFolder folder;
+	return folder;
+}
+
+} // namespace
+
+std::vector<Recording::Run> Recording::runs(float floor, double mergeSeconds) const {
+	const size_t merge = static_cast<size_t>(mergeSeconds * sampleRate);
+	std::vector<Run> found;
+	for(size_t i = 0; i < frames.size(); ++i) {
+		if(std::fabs(frames[i]) <= floor) {
+			continue;
+		}
+		if(!found.empty() && i - found.back().end <= merge) {
+			found.back().end = i + 1;
+		} else {
+			found.push_back({i, i + 1});
+		}
+	}
+	return found;
+}
+
+double Recording::rms(size_t begin, size_t end) const {
+	double sum = 0;
+	for(size_t i = begin; i < end && i < frames.size(); ++i) {
+		sum += static_cast<double>(frames[i]) * frames[i];
+	}
+	return end > begin ? std::sqrt(sum / static_cast<double>(end - begin)) : 0.0;
+}
+
+float Recording::peak() const {
+	float p = 0;
+	for(float v : frames) {
+		p = std::max(p, std::fabs(v));
+	}
+	return p;
+}
+
+void AudioFixture::SetUp() {
+	outputFolder();
+	NodeOpenAL::closeOpenAL();
+	std::error_code ec;
+	fs::remove_all(wavePath(), ec);
+	temp = std::make_unique<TempDir>();
+}
+
+void AudioFixture::TearDown() {
+	NodeOpenAL::closeOpenAL();
+	std::error_code ec;
+	fs::remove_all(wavePath(), ec);
+	temp.reset();
+}
+
+std::string AudioFixture::wavePath() {
+	return outputFolder().dir + "/mix.wav";
+}
+
+Recording AudioFixture::finishRecording() {
+	NodeOpenAL::closeOpenAL();
+	Recording recording;
+	SF_INFO info{};
+	SNDFILE* file = sf_open(wavePath().c_str(), SFM_READ, &info);
+	if(file == nullptr) {
+		ADD_FAILURE() << "no mix was written to " << wavePath();
+		return recording;
+	}
+	std::vector<float> interleaved(static_cast<size_t>(info.frames * info.channels));
+	sf_readf_float(file, interleaved.data(), info.frames);
+	sf_close(file);
+	recording.sampleRate = info.samplerate;
+	recording.frames.resize(static_cast<size_t>(info.frames));
+	for(size_t f = 0; f < recording.frames.size(); ++f) {
+		float sum = 0;
+		for(int c = 0; c < info.channels; ++c) {
+			sum += interleaved[f * static_cast<size_t>(info.channels) + static_cast<size_t>(c)];
+		}
+		recording.frames[f] = sum / static_cast<float>(info.channels);
+	}
+	return recording;
+}
+
+void AudioFixture::blockDevice() {
+	NodeOpenAL::closeOpenAL();
+	std::error_code ec;
+	fs::remove_all(wavePath(), ec);
+	fs::create_directory(wavePath());
+}
+
+void AudioFixture::pump(double seconds, std::initializer_list<NodeUpdatable*> nodes) {
+	const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+	while(std::chrono::steady_clock::now() < end) {
+		for(NodeUpdatable* node : nodes) {
+			node->update(&tessary::step);
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+}
+
+void AudioFixture::wait(double seconds) {
+	std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
