@@ -7,7 +7,10 @@
 #include "core/Step.h"
 #include "core/Tessary.h"
 #include "core/Timestamp.h"
+#include "core/Transform.h"
 #include "game/Scene_Splash.h"
+#include "game/Scene_Splash_Engine.h"
+#include "game/Scene_Splash_TessaryWorks.h"
 #include "render/MatrixStack.h"
 #include "render/RenderOptions.h"
 #include "render/Shader.h"
@@ -101,7 +104,8 @@ void Game::update(Step* step) {
 }
 
 void Game::addSplashes() {
-	// The engine's stock splash scenes are not part of the engine yet; a game adds its own here.
+	addSplash(new Scene_Splash_Engine(this));
+	addSplash(new Scene_Splash_TessaryWorks(this));
 }
 
 void Game::draw() {
@@ -185,6 +189,7 @@ void Game::printFps() {
 }
 
 void Game::load() {
+	Transform::loadIndicatorStatics();
 	for(auto& entry : scenes) {
 		if(entry.second != nullptr) {
 			entry.second->load();
@@ -199,6 +204,7 @@ void Game::unload() {
 			entry.second->unload();
 		}
 	}
+	Transform::unloadIndicatorStatics();
 	NodeLoadable::unload();
 }
 

@@ -5,6 +5,7 @@
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/Mouse.h"
+#include "core/Transform.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -93,6 +94,8 @@ GLFWwindow* createWindow() {
 }
 
 void destruct() {
+	// GL objects made in this context die with it; free them while it is still current.
+	Transform::releaseIndicatorStatics();
 	removeInputCallbacks(window);
 	glfwSetWindowFocusCallback(window, nullptr);
 	glfwDestroyWindow(window);

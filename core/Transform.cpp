@@ -2,7 +2,15 @@
 
 #include "core/Log.h"
 #include "core/NodeResource.h"
+#include "core/Tessary.h"
+#include "render/ComponentShaderBase.h"
 #include "render/MatrixStack.h"
+#include "render/MeshInterface.h"
+#include "render/RenderOptions.h"
+#include "render/ShaderComponentMVP.h"
+#include "render/ShaderComponentTexture.h"
+
+#include <GL/glew.h>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -12,8 +20,75 @@ namespace {
 constexpr float degreesToRadians = 0.017453292f;
 } // namespace
 
-Transform::Transform() {
-	// The axis-indicator statics would be built here by the first transform, while drawIndicators is set.
+bool Transform::drawIndicators = false;
+ComponentShaderBase* Transform::indicatorShader = nullptr;
+MeshInterface* Transform::indicatorMesh = nullptr;
+bool Transform::staticsPending = true;
+
+// Transforms are built before start-up too (and without any window in tests): the indicator statics are
+// made on first need instead, see loadIndicatorStatics.
+Transform::Transform() {}
+
+void Transform::loadIndicatorStatics() {
+	if(tessary::window == nullptr) {
+		return;
+	}
+	if(staticsPending) {
+		staticsPending = false;
+		indicatorShader = new ComponentShaderBase(false);
+		indicatorShader->addComponent(new ShaderComponentMVP(indicatorShader));
+		// No textures: the texture component leaves the vertex colours; -1 never discards.
+		indicatorShader->addComponent(new ShaderComponentTexture(indicatorShader, -1));
+		indicatorShader->compileShader();
+
+		indicatorMesh = new MeshInterface(GL_LINES);
+		const float axes[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+		for(const auto& axis : axes) {
+			// Each axis is one line from the origin to its unit point, in its own colour.
+			indicatorMesh->pushVert(Vertex(0, 0, 0, axis[0], axis[1], axis[2], 1, 0, 0, 0, 0, 0));
+			indicatorMesh->pushVert(Vertex(axis[0], axis[1], axis[2], axis[0], axis[1], axis[2], 1, 0, 0, 0, 0, 0));
+		}
+	}
+	indicatorShader->load();
+	indicatorMesh->load();
+	indicatorMesh->configureDefaultVertexAttributes(indicatorShader);
+}
+
+void Transform::unloadIndicatorStatics() {
+	if(staticsPending) {
+		return;
+	}
+	indicatorMesh->unload();
+	indicatorShader->unload();
+}
+
+void Transform::releaseIndicatorStatics() {
+	if(staticsPending) {
+		return;
+	}
+	// Nothing else holds either: the indicator draw puts the shader into the options only for its own draw.
+	delete indicatorMesh;
+	delete indicatorShader;
+	indicatorMesh = nullptr;
+	indicatorShader = nullptr;
+	staticsPending = true;
+}
+
+void Transform::drawIndicator(MatrixStack* matrixStack, RenderOptions* renderOptions) {
+	if(staticsPending || !indicatorMesh->loaded || !indicatorShader->loaded) {
+		loadIndicatorStatics();
+		if(staticsPending) {
+			return; // no context to draw in
+		}
+	}
+	Shader* previousShader = renderOptions->shader;
+	renderOptions->shader = indicatorShader;
+	GLfloat previousWidth = 1;
+	glGetFloatv(GL_LINE_WIDTH, &previousWidth);
+	glLineWidth(5);
+	indicatorMesh->render(matrixStack, renderOptions);
+	glLineWidth(previousWidth);
+	renderOptions->shader = previousShader;
 }
 
 Transform::~Transform() {
@@ -277,7 +352,7 @@ void Transform::render(MatrixStack* matrixStack, RenderOptions* renderOptions) {
 		}
 	}
 	if(drawIndicators) {
-		// The axis indicator would be drawn here, in this transform's frame, after the children.
+		drawIndicator(matrixStack, renderOptions);
 	}
 	matrixStack->popMatrix();
 }

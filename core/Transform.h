@@ -15,16 +15,26 @@
 #include <string>
 #include <vector>
 
+class ComponentShaderBase;
+class MeshInterface;
+
 class Transform : public virtual NodeChild,
                   public virtual NodeLoadable,
                   public virtual NodeRenderable,
                   public virtual NodeUpdatable {
 public:
-	// Build-time debug switches, both off. With drawIndicators every transform would draw its local axes
-	// after its children; the shared indicator shader and line mesh would be statics here, built by the
-	// first transform. Debug names would label transforms through makeDebugName/makeDebugLabel.
-	static constexpr bool drawIndicators = false;
+	// Debug switch, off as built: when set, every transform draws its local axes (red x, green y, blue z,
+	// one unit long, 5 pixels wide) after its children.
+	static bool drawIndicators;
+	// Build-time switch, off: debug names would label transforms through makeDebugName/makeDebugLabel.
 	static constexpr bool debugNames = false;
+
+	// The axes' shared shader and six-vertex line mesh, built on first need while a context is current
+	// (never by a constructor, which may run before start-up). Owned here: freed only by
+	// releaseIndicatorStatics, which shut-down calls while their context still exists.
+	static ComponentShaderBase* indicatorShader;
+	static MeshInterface* indicatorMesh;
+	static bool staticsPending; // true until the statics are built (again after a release)
 
 	glm::vec3 translationVector{0.0f};               // world units, relative to the first parent's frame
 	glm::vec3 scaleVector{1.0f};                     // factor per axis
@@ -92,10 +102,22 @@ public:
 	void render(MatrixStack* matrixStack, RenderOptions* renderOptions) override;
 	void update(Step* step) override;
 
+	// Builds the indicator statics when pending, else loads both and points the mesh at the shader. Needs a
+	// current context; does nothing before start-up.
+	static void loadIndicatorStatics();
+	// Unloads the indicator mesh, then its shader (kept for a later load).
+	static void unloadIndicatorStatics();
+	// Deletes both statics (their GL objects with them) and marks them pending, so the next context builds
+	// its own. Called by shut-down before the context goes.
+	static void releaseIndicatorStatics();
+
 private:
 	static constexpr unsigned int appendIndex = ~0u; // placeChild: append instead of inserting
 	Transform* placeChild(NodeChild* child, unsigned int index, bool underNewTransform);
 	// Tells a child leaving this list, and marks it dirty since its world matrix may have built on this one.
 	void detach(NodeChild* child);
 	void markPlacementChanged();
+	// The axes of this transform's frame with the indicator statics, 5 pixels wide; the shader in the
+	// options and the line width are restored afterwards.
+	void drawIndicator(MatrixStack* matrixStack, RenderOptions* renderOptions);
 };

@@ -11,6 +11,7 @@
 #include "game/Scene_Splash.h"
 #include "render/RenderOptions.h"
 #include "render/Shader.h"
+#include "render/Texture.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -65,6 +66,18 @@ public:
 	Shader* shaderAtRender = reinterpret_cast<Shader*>(1);
 };
 
+// A game that puts no splash scenes in front of its first scene.
+class NoSplashGame : public Game {
+public:
+	using Game::Game;
+	void addSplashes() override {}
+};
+
+// A splash with a picture that is never loaded in these tests, and no jingle.
+Scene_Splash* makeSplash(Game* game) {
+	return new Scene_Splash(game, new Texture("splash.png", false, true, false), nullptr, 1, 0, 0, 0);
+}
+
 class GameTest : public EngineFixture {
 protected:
 	void SetUp() override {
@@ -83,7 +96,7 @@ protected:
 	// A game whose first scene is a RecordingScene under "first".
 	Game* makeGame(RecordingScene** first, int* destroyed = nullptr) {
 		*first = new RecordingScene(destroyed);
-		Game* game = new Game(*first, true, "first");
+		Game* game = new NoSplashGame(*first, true, "first");
 		(*first)->game = game;
 		game->printFpsEnabled = false;
 		return game;
@@ -296,7 +309,7 @@ public:
 	int splashes = 2;
 	void addSplashes() override {
 		for(int i = 0; i < splashes; ++i) {
-			addSplash(new Scene_Splash(this));
+			addSplash(makeSplash(this));
 		}
 	}
 };
@@ -327,7 +340,7 @@ TEST_F(GameTest, duplicateSplashKeyIsReported) {
 	Game game(first, true, "first");
 	auto* squatter = new RecordingScene();
 	game.scenes["SCENE_SPLASH1"] = squatter;
-	game.addSplash(new Scene_Splash(&game));
+	game.addSplash(makeSplash(&game));
 	EXPECT_EQ(game.scenes["SCENE_SPLASH1"], squatter);
 	EXPECT_EQ(log.errors(), std::vector<std::string>{
 	                            "Scene with name\"SCENE_SPLASH1\" already exists, splash scene could not be inserted."});

@@ -1,12 +1,19 @@
 #include "core/Entity.h"
+#include "core/Game.h"
 #include "core/NodeResource.h"
 #include "core/Step.h"
+#include "core/Tessary.h"
 #include "core/Transform.h"
+#include "render/ComponentShaderBase.h"
 #include "render/MatrixStack.h"
+#include "render/MeshInterface.h"
 #include "render/RenderOptions.h"
+#include "support/DrawSupport.h"
+#include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/RecordingNode.h"
 
+#include <GL/glew.h>
 #include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
@@ -493,4 +500,137 @@ TEST(TransformTest, printHierarchyDrawsTheTree) {
 	root.printHierarchy(0, true, open);
 	EXPECT_EQ(testing::internal::GetCapturedStdout(), expected);
 	EXPECT_TRUE(open.empty());
+}
+
+// Transforms are made before start-up and in tests without any window: making one must not touch GL.
+TEST(TransformTest, constructionWithoutAContextBuildsNoIndicatorStatics) {
+	ASSERT_EQ(tessary::window, nullptr);
+	Transform first;
+	Transform second;
+	EXPECT_TRUE(Transform::staticsPending);
+	EXPECT_EQ(Transform::indicatorShader, nullptr);
+	EXPECT_EQ(Transform::indicatorMesh, nullptr);
+}
+
+// The axis indicators in a real 64 x 64 window, read back from the back buffer before any swap.
+class TransformIndicatorTest : public EngineFixture {
+protected:
+	static constexpr int SIZE = 64; // window width and height, pixels
+
+	void SetUp() override {
+		writeConfig(R"({"resolution": {"x": 64, "y": 64}})");
+		EngineFixture::SetUp();
+		glViewport(0, 0, SIZE, SIZE);
+		glDisable(GL_DEPTH_TEST);
+		glDisable(GL_BLEND);
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		// 8 pixels per unit, x from 0 and y from -4; y = 0 falls on the middle of pixel row 32.
+		stack.setProjectionMatrix(glm::ortho(0.0f, 8.0f, -4.0625f, 3.9375f, -10.0f, 10.0f));
+	}
+	void TearDown() override {
+		Transform::drawIndicators = false;
+		EngineFixture::TearDown();
+	}
+
+	MatrixStack stack;
+	RenderOptions options;
+};
+
+TEST_F(TransformIndicatorTest, switchOffDrawsNothingButGameLoadBuildsTheStatics) {
+	Transform root;
+	root.translate(2, 0, 0, false);
+	EXPECT_TRUE(Transform::staticsPending) << "a transform made in a context still builds nothing by itself";
+
+	Game game(nullptr, true, "none");
+	game.load();
+	ASSERT_FALSE(Transform::staticsPending);
+	ASSERT_NE(Transform::indicatorShader, nullptr);
+	EXPECT_NE(Transform::indicatorShader->programId, -1);
+	EXPECT_FALSE(Transform::indicatorShader->autoRelease);
+	MeshInterface* mesh = Transform::indicatorMesh;
+	ASSERT_NE(mesh, nullptr);
+	EXPECT_EQ(mesh->polygonalDrawMode, static_cast<unsigned int>(GL_LINES));
+	EXPECT_TRUE(mesh->loaded);
+	EXPECT_EQ(mesh->indices, (std::vector<uint32_t>{0, 1, 2, 3, 4, 5}));
+	// Position and colour of each of the six vertices: every axis from the origin to its unit point.
+	const float expected[6][6] = {{0, 0, 0, 1, 0, 0}, {1, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 1, 0},
+	                              {0, 1, 0, 0, 1, 0}, {0, 0, 0, 0, 0, 1}, {0, 0, 1, 0, 0, 1}};
+	ASSERT_EQ(mesh->vertices.size(), 6u);
+	for(int i = 0; i < 6; ++i) {
+		const Vertex& v = mesh->vertices[i];
+		EXPECT_EQ((std::vector<float>{v.x, v.y, v.z, v.red, v.green, v.blue}),
+		          std::vector<float>(expected[i], expected[i] + 6)) << "vertex " << i;
+		EXPECT_EQ(v.alpha, 1.0f);
+	}
+
+	root.render(&stack, &options);
+	for(int y = 0; y < SIZE; y += 2) {
+		for(int x = 0; x < SIZE; x += 2) {
+			ASSERT_EQ(DrawSupport::readPixel(x, y), (std::array<int, 4>{0, 0, 0, 255})) << x << ", " << y;
+		}
+	}
+
+	game.unload();
+	EXPECT_FALSE(mesh->loaded);
+	EXPECT_EQ(Transform::indicatorShader->programId, -1);
+	game.load();
+	EXPECT_NE(Transform::indicatorShader->programId, -1) << "a later load brings the same statics back";
+	EXPECT_EQ(Transform::indicatorMesh, mesh);
+}
+
+TEST_F(TransformIndicatorTest, switchOnDrawsTheAxesFiveWideAndRestoresTheState) {
+	Transform::drawIndicators = true;
+	Transform root;
+	root.translate(2, 0, 0, false);
+	Shader outer(false); // stands for the shader a parent entity put into the options
+	options.shader = &outer;
+	glLineWidth(2);
+
+	root.render(&stack, &options);
+	EXPECT_FALSE(Transform::staticsPending) << "the first draw built the statics";
+	EXPECT_EQ(options.shader, &outer);
+	GLfloat width = 0;
+	glGetFloatv(GL_LINE_WIDTH, &width);
+	EXPECT_EQ(width, 2.0f);
+
+	const std::array<int, 4> red{255, 0, 0, 255};
+	const std::array<int, 4> black{0, 0, 0, 255};
+	// The x axis runs from (2, 0, 0) to (3, 0, 0): pixels 16 to 24 across, row 32 down the middle (the
+	// green y axis covers columns 14 to 18).
+	for(int x : {20, 23}) {
+		int redRows = 0;
+		for(int y = 24; y < 40; ++y) {
+			if(DrawSupport::readPixel(x, y) == red) {
+				++redRows;
+			}
+		}
+		EXPECT_EQ(redRows, 5) << "column " << x;
+		EXPECT_EQ(DrawSupport::readPixel(x, 32), red) << "column " << x;
+	}
+	// Nothing red before (2, 0, 0) or past (3, 0, 0).
+	EXPECT_EQ(DrawSupport::readPixel(12, 32), black);
+	EXPECT_EQ(DrawSupport::readPixel(28, 32), black);
+	// The y axis goes up from (2, 0, 0) in green.
+	EXPECT_EQ(DrawSupport::readPixel(16, 37), (std::array<int, 4>{0, 255, 0, 255}));
+}
+
+// Shut-down frees the statics while their context is current; the next context builds its own.
+TEST_F(TransformIndicatorTest, shutDownReleasesTheStaticsForTheNextContext) {
+	Game game(nullptr, true, "none");
+	game.load();
+	ASSERT_FALSE(Transform::staticsPending);
+	tessary::destruct();
+	EXPECT_TRUE(Transform::staticsPending);
+	EXPECT_EQ(Transform::indicatorShader, nullptr);
+	EXPECT_EQ(Transform::indicatorMesh, nullptr);
+
+	tessary::initialize("Driftwing test");
+	glViewport(0, 0, SIZE, SIZE);
+	glClear(GL_COLOR_BUFFER_BIT);
+	Transform::drawIndicators = true;
+	Transform root;
+	root.translate(2, 0, 0, false);
+	root.render(&stack, &options);
+	EXPECT_EQ(DrawSupport::readPixel(20, 32), (std::array<int, 4>{255, 0, 0, 255}));
 }
