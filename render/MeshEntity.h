@@ -3,6 +3,8 @@
 // A scene entity that shows one mesh with one shader. The mesh hangs under a transform of its own inside
 // the entity's child transform; while the entity renders, its shader (or the frame's override shader) is
 // the one the mesh draws with. Holds one count on the mesh and counts on the shader (see the constructor).
+// Entity is a virtual base so that a class which is both a mesh entity and a physics body has one Entity
+// part and one child transform.
 
 #include "core/Entity.h"
 #include "render/NodeShadable.h"
@@ -11,7 +13,7 @@ class MeshInterface;
 class Shader;
 class Transform;
 
-class MeshEntity : public Entity, public NodeShadable {
+class MeshEntity : public virtual Entity, public NodeShadable {
 public:
 	// Never null. One count held by this entity; the child transform gives it back when the entity is
 	// destroyed with it, and deletes the mesh then if that was the last count of an auto-released mesh.
