@@ -1,0 +1,269 @@
+// Fonts against an independent FreeType face of the same file: texture size and bytes (kept and uploaded),
+// quad corners and texture coordinates, advance and metrics; the space character; the per-character cache;
+// reload of cached glyphs; a font file that cannot be opened.
+
+#include "ui/Font.h"
+
+#include "core/Tessary.h"
+#include "ui/Glyph.h"
+#include "ui/GlyphTexture.h"
+#include "support/EngineFixture.h"
+#include "support/LogCapture.h"
+
+#include <GL/glew.h>
+#include <gtest/gtest.h>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const FONT_PATH = "/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf";
+
+// What the test's own FreeType library renders for one character.
+struct Reference {
+	int left = 0;
+	int top = 0;
+	int width = 0;
+	int rows = 0;
+	std::vector<unsigned char> pixels; // rows top first, width bytes each
+	FT_Vector advance{};
+	FT_Glyph_Metrics metrics{};
+};
+
+class FontTest : public EngineFixture {
+protected:
+	void SetUp() override {
+		EngineFixture::SetUp();
+		ASSERT_EQ(FT_Init_FreeType(&library), 0);
+		ASSERT_EQ(FT_New_Face(library, FONT_PATH, 0, &face), 0);
+	}
+	void TearDown() override {
+		FT_Done_Face(face);
+		FT_Done_FreeType(library);
+		EngineFixture::TearDown();
+	}
+
+	Reference render(wchar_t c, int size) {
+		Reference r;
+		FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+		EXPECT_EQ(FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER), 0);
+		const FT_GlyphSlot slot = face->glyph;
+		r.left = slot->bitmap_left;
+		r.top = slot->bitmap_top;
+		r.width = static_cast<int>(slot->bitmap.width);
+		r.rows = static_cast<int>(slot->bitmap.rows);
+		for(int y = 0; y < r.rows; ++y) {
+			const unsigned char* row = slot->bitmap.buffer + y * slot->bitmap.pitch;
+			r.pixels.insert(r.pixels.end(), row, row + r.width);
+		}
+		r.advance = slot->advance;
+		r.metrics = slot->metrics;
+		return r;
+	}
+
+	// The uploaded level 0 of a single-channel texture, rows top first as uploaded.
+	static std::vector<unsigned char> readTexture(const GlyphTexture* texture) {
+		std::vector<unsigned char> bytes(static_cast<size_t>(texture->width * texture->height));
+		glBindTexture(GL_TEXTURE_2D, texture->textureId);
+		glPixelStorei(GL_PACK_ALIGNMENT, 1);
+		glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_UNSIGNED_BYTE, bytes.data());
+		glPixelStorei(GL_PACK_ALIGNMENT, 4);
+		return bytes;
+	}
+
+	FT_Library library = nullptr;
+	FT_Face face = nullptr;
+};
+
+} // namespace
+
+TEST_F(FontTest, constructorKeepsSizeAndLineSpacing) {
+	Font font(FONT_PATH, 24, false);
+	EXPECT_NE(font.face, nullptr);
+	EXPECT_EQ(font.size, 24);
+	EXPECT_EQ(font.lineSpacing, 1.2f);
+	EXPECT_FLOAT_EQ(font.size * font.lineSpacing, 28.8f);
+	EXPECT_FALSE(font.autoRelease);
+	EXPECT_EQ(font.referenceCount, 0);
+	EXPECT_TRUE(font.textures.empty());
+	EXPECT_TRUE(font.glyphs.empty());
+}
+
+// Characters with bitmaps of odd widths (rows not a multiple of 4 bytes), descenders and a negative
+// bearing, at two sizes.
+TEST_F(FontTest, glyphsMatchAnIndependentRendering) {
+	struct Case {
+		wchar_t c;
+		int size;
+	};
+	const Case cases[] = {{L'A', 24}, {L'g', 24}, {L'j', 17}, {L'W', 17}, {L'.', 31}, {L'\u00e9', 24}};
+	for(const Case& k : cases) {
+		SCOPED_TRACE(std::to_string(static_cast<int>(k.c)) + " at " + std::to_string(k.size));
+		Font font(FONT_PATH, k.size, false);
+		Glyph* glyph = font.getMeshInterfaceForChar(k.c);
+		const Reference r = render(k.c, k.size);
+		ASSERT_GT(r.width, 0);
+
+		ASSERT_EQ(glyph->textures.size(), 1u);
+		auto* texture = dynamic_cast<GlyphTexture*>(glyph->textures[0]);
+		ASSERT_NE(texture, nullptr);
+		EXPECT_EQ(texture, font.textures.at(k.c));
+		EXPECT_EQ(texture->width, r.width);
+		EXPECT_EQ(texture->height, r.rows);
+		EXPECT_EQ(texture->channels, 1);
+		ASSERT_NE(texture->data, nullptr);
+		EXPECT_EQ(std::vector<unsigned char>(texture->data, texture->data + r.width * r.rows), r.pixels);
+		EXPECT_TRUE(texture->loaded);
+		EXPECT_EQ(readTexture(texture), r.pixels);
+		EXPECT_EQ(texture->src, std::string(1, static_cast<char>(k.c & 0xFF)));
+
+		EXPECT_EQ(glyph->character, k.c);
+		EXPECT_EQ(glyph->advance.x, r.advance.x);
+		EXPECT_EQ(glyph->advance.y, r.advance.y);
+		EXPECT_EQ(glyph->metrics.width, r.metrics.width);
+		EXPECT_EQ(glyph->metrics.horiBearingX, r.metrics.horiBearingX);
+		EXPECT_EQ(glyph->metrics.horiAdvance, r.metrics.horiAdvance);
+		EXPECT_TRUE(glyph->loaded);
+		EXPECT_EQ(glyph->polygonalDrawMode, static_cast<unsigned int>(GL_QUADS));
+		EXPECT_EQ(glyph->minFilter, GL_NEAREST);
+		EXPECT_EQ(glyph->magFilter, GL_NEAREST);
+		EXPECT_EQ(glyph->wrapMode, GL_CLAMP);
+
+		// Corners clockwise from the top left of the bitmap, y upward from the baseline.
+		const float l = static_cast<float>(r.left);
+		const float t = static_cast<float>(r.top);
+		const float w = static_cast<float>(r.width);
+		const float h = static_cast<float>(r.rows);
+		const float expected[4][4] = {{l, t, 0, 0}, {l + w, t, 1, 0}, {l + w, t - h, 1, 1}, {l, t - h, 0, 1}};
+		ASSERT_EQ(glyph->vertices.size(), 4u);
+		EXPECT_EQ(glyph->indices, (std::vector<uint32_t>{0, 1, 2, 3}));
+		for(int i = 0; i < 4; ++i) {
+			const Vertex& v = glyph->vertices[i];
+			EXPECT_EQ(v.x, expected[i][0]);
+			EXPECT_EQ(v.y, expected[i][1]);
+			EXPECT_EQ(v.z, 0.0f);
+			EXPECT_EQ(v.u, expected[i][2]);
+			EXPECT_EQ(v.v, expected[i][3]);
+			EXPECT_EQ(v.nz, 1.0f);
+			EXPECT_EQ(v.red + v.green + v.blue + v.alpha, 4.0f);
+		}
+	}
+}
+
+// The space has no pixels, all four corners at the pen's bearing, and still an advance.
+TEST_F(FontTest, spaceIsEmptyButAdvances) {
+	Font font(FONT_PATH, 24, false);
+	Glyph* glyph = font.getMeshInterfaceForChar(L' ');
+	const Reference r = render(L' ', 24);
+	GlyphTexture* texture = font.textures.at(L' ');
+	EXPECT_EQ(texture->width, 0);
+	EXPECT_EQ(texture->height, 0);
+	EXPECT_TRUE(texture->loaded);
+	EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	EXPECT_GT(glyph->advance.x, 0);
+	EXPECT_EQ(glyph->advance.x, r.advance.x);
+	for(const Vertex& v : glyph->vertices) {
+		EXPECT_EQ(v.x, static_cast<float>(r.left));
+		EXPECT_EQ(v.y, static_cast<float>(r.top));
+	}
+}
+
+// One texture and one mesh per character; characters equal in the low byte stay apart.
+TEST_F(FontTest, cacheKeepsOneEntryPerCharacter) {
+	Font font(FONT_PATH, 20, false);
+	Glyph* a = font.getMeshInterfaceForChar(L'A');
+	GlyphTexture* aTexture = font.getTextureForChar(L'A');
+	EXPECT_EQ(font.getMeshInterfaceForChar(L'A'), a);
+	EXPECT_EQ(a->textures[0], aTexture);
+	EXPECT_EQ(aTexture->referenceCount, 1);
+	EXPECT_FALSE(a->autoRelease);
+	EXPECT_FALSE(aTexture->autoRelease);
+
+	Glyph* lStroke = font.getMeshInterfaceForChar(L'\u0141');
+	EXPECT_NE(lStroke, a);
+	EXPECT_NE(font.getTextureForChar(L'\u0141'), aTexture);
+	EXPECT_EQ(font.glyphs.size(), 2u);
+	EXPECT_EQ(font.textures.size(), 2u);
+	// Both glyphs are the same low byte in the texture's log name.
+	EXPECT_EQ(font.getTextureForChar(L'\u0141')->src, "A");
+
+	// A texture asked for alone is cached and later shared by the mesh.
+	GlyphTexture* b = font.getTextureForChar(L'b');
+	EXPECT_EQ(font.getMeshInterfaceForChar(L'b')->textures[0], b);
+	EXPECT_EQ(b->referenceCount, 1);
+
+	// Borrowers that count and release the mesh never delete it: the font does.
+	a->incrementReferenceCount();
+	EXPECT_FALSE(a->decrementAndDelete());
+	EXPECT_EQ(font.glyphs.at(L'A'), a);
+}
+
+// Unloading frees the GL objects of every cached glyph; loading uploads the same pixels again.
+TEST_F(FontTest, unloadAndLoadRebuildTheCache) {
+	Font font(FONT_PATH, 24, false);
+	Glyph* glyph = font.getMeshInterfaceForChar(L'R');
+	GlyphTexture* texture = font.textures.at(L'R');
+	const std::vector<unsigned char> before = readTexture(texture);
+	const GLuint oldName = texture->textureId;
+
+	font.unload();
+	EXPECT_FALSE(texture->loaded);
+	EXPECT_FALSE(glyph->loaded);
+	EXPECT_EQ(glIsTexture(oldName), GL_FALSE);
+	EXPECT_EQ(glyph->vaoId, 0u);
+	ASSERT_NE(texture->data, nullptr);
+
+	font.load();
+	EXPECT_TRUE(texture->loaded);
+	EXPECT_TRUE(glyph->loaded);
+	EXPECT_EQ(glIsTexture(texture->textureId), GL_TRUE);
+	EXPECT_EQ(readTexture(texture), before);
+	EXPECT_FALSE(font.loaded);
+}
+
+// A font that could not open its file reports it and serves empty glyphs instead of reading a null face.
+TEST_F(FontTest, missingFileLogsAndServesEmptyGlyphs) {
+	LogCapture log;
+	Font font("fonts/none.ttf", 24, false);
+	EXPECT_EQ(log.errors(), (std::vector<std::string>{"Couldn't load font: fonts/none.ttf"}));
+	EXPECT_EQ(font.face, nullptr);
+	EXPECT_EQ(font.size, 24);
+
+	Glyph* glyph = font.getMeshInterfaceForChar(L'A');
+	ASSERT_NE(glyph, nullptr);
+	EXPECT_EQ(glyph->advance.x, 0);
+	EXPECT_EQ(glyph->advance.y, 0);
+	ASSERT_EQ(glyph->textures.size(), 1u);
+	EXPECT_EQ(glyph->textures[0]->width, 0);
+	EXPECT_EQ(glyph->textures[0]->height, 0);
+	for(const Vertex& v : glyph->vertices) {
+		EXPECT_EQ(v.x, 0.0f);
+		EXPECT_EQ(v.y, 0.0f);
+	}
+	EXPECT_EQ(font.getMeshInterfaceForChar(L'A'), glyph);
+	EXPECT_EQ(log.errors().size(), 1u);
+}
+
+// Ending the FreeType library closes its faces: a font destroyed afterwards must not close its face again
+// (the sanitizer run reports a double free).
+TEST(FontWithoutEngineTest, destroyedAfterTheLibraryEnded) {
+	ASSERT_EQ(tessary::freetypeLibrary, nullptr);
+	ASSERT_EQ(FT_Init_FreeType(&tessary::freetypeLibrary), 0);
+	auto* font = new Font(FONT_PATH, 12, false);
+	EXPECT_NE(font->face, nullptr);
+	FT_Done_FreeType(tessary::freetypeLibrary);
+	tessary::freetypeLibrary = nullptr;
+	delete font;
+}
+
+// Without the library nothing can be opened: reported like a missing file.
+TEST(FontWithoutEngineTest, noLibraryIsReported) {
+	LogCapture log;
+	Font font(FONT_PATH, 12, false);
+	EXPECT_EQ(font.face, nullptr);
+	EXPECT_EQ(log.errors(), (std::vector<std::string>{std::string("Couldn't load font: ") + FONT_PATH}));
+}

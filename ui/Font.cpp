@@ -1,0 +1,98 @@
+#include "ui/Font.h"
+
+#include "core/Log.h"
+#include "core/Tessary.h"
+#include "ui/Glyph.h"
+#include "ui/GlyphTexture.h"
+
+namespace {
+
+// What a font without a face renders: a zero-sized bitmap with no buffer, no bearing and no advance.
+FT_GlyphSlot emptySlot() {
+	static FT_GlyphSlotRec slot{};
+	return &slot;
+}
+
+} // namespace
+
+Font::Font(const std::string& path, int pixelSize, bool isAutoRelease) : NodeResource(isAutoRelease), size(pixelSize) {
+	library = tessary::freetypeLibrary;
+	if(library == nullptr || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+		face = nullptr;
+		Log::error("Couldn't load font: " + path);
+	}
+	lineSpacing = 1.2f;
+}
+
+Font::~Font() {
+	// Meshes first: each gives back its count on a texture, which only the font deletes.
+	for(auto& entry : glyphs) {
+		delete entry.second;
+	}
+	glyphs.clear();
+	for(auto& entry : textures) {
+		delete entry.second;
+	}
+	textures.clear();
+	// Ending the library closes its faces; a face whose library is gone must not be closed again.
+	if(face != nullptr && library != nullptr && library == tessary::freetypeLibrary) {
+		FT_Done_Face(face);
+	}
+	face = nullptr;
+}
+
+FT_GlyphSlot Font::renderChar(wchar_t c) {
+	if(face == nullptr) {
+		return emptySlot();
+	}
+	FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+	FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
+	return face->glyph;
+}
+
+GlyphTexture* Font::getTextureForChar(wchar_t c) {
+	renderChar(c);
+	auto found = textures.find(c);
+	if(found != textures.end()) {
+		return found->second;
+	}
+	FT_GlyphSlot slot = renderChar(c);
+	auto* texture = new GlyphTexture(slot->bitmap);
+	texture->src = std::string(1, static_cast<char>(static_cast<unsigned long>(c) & 0xFF));
+	textures[c] = texture;
+	texture->load();
+	return texture;
+}
+
+Glyph* Font::getMeshInterfaceForChar(wchar_t c) {
+	auto found = glyphs.find(c);
+	if(found != glyphs.end()) {
+		return found->second;
+	}
+	FT_GlyphSlot slot = renderChar(c);
+	auto* glyph = new Glyph(slot, c);
+	glyph->autoRelease = false;
+	// pushTexture takes the mesh's one count on the texture.
+	glyph->pushTexture(getTextureForChar(c));
+	glyphs[c] = glyph;
+	glyph->load();
+	return glyph;
+}
+
+void Font::load() {
+	for(auto& entry : glyphs) {
+		entry.second->load();
+	}
+	for(auto& entry : textures) {
+		entry.second->load();
+	}
+}
+
+void Font::unload() {
+	for(auto& entry : textures) {
+		entry.second->unload();
+	}
+	for(auto& entry : glyphs) {
+		entry.second->unload();
+	}
+}

@@ -1,0 +1,692 @@
+#include "ui/NodeUI.h"
+
+#include "core/Event.h"
+#include "core/Mouse.h"
+#include "core/Transform.h"
+#include "physics/BulletWorld.h"
+#include "render/ComponentShaderBase.h"
+#include "render/MatrixStack.h"
+#include "render/MeshEntity.h"
+#include "render/MeshFactory.h"
+#include "render/OrthographicCamera.h"
+#include "render/Plane.h"
+#include "render/QuadMesh.h"
+#include "render/RenderOptions.h"
+#include "render/ShaderComponentAlpha.h"
+#include "render/ShaderComponentDepthOffset.h"
+#include "render/ShaderComponentMVP.h"
+#include "render/ShaderComponentTexture.h"
+#include "render/ShaderComponentTint.h"
+#include "render/StandardFrameBuffer.h"
+#include "render/Texture.h"
+#include "render/TriMesh.h"
+
+#include <GL/glew.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+#include <cstdlib>
+
+ComponentShaderBase* NodeUI::backgroundShader = nullptr;
+TriMesh* NodeUI::colliderMesh = nullptr;
+
+namespace {
+
+// Index of the tint and alpha components in the background shader's list.
+const unsigned int TINT_COMPONENT = 2;
+const unsigned int ALPHA_COMPONENT = 3;
+
+// The smallest scroll that counts (2^-23).
+const float SCROLL_EPSILON = 1.1920929e-7f;
+
+// Whole pixels of an outer size, or 0 when the size cannot hold one pixel (or is not a number).
+int wholePixels(float size) {
+	if(!(size >= 1.0f) || size >= 2147483520.0f) {
+		return 0;
+	}
+	return static_cast<int>(size);
+}
+
+void setSharedColour(const float tint[3], float alpha) {
+	auto* tintComponent = static_cast<ShaderComponentTint*>(NodeUI::backgroundShader->components[TINT_COMPONENT]);
+	tintComponent->red = tint[0];
+	tintComponent->green = tint[1];
+	tintComponent->blue = tint[2];
+	NodeUI::backgroundShader->makeDirty();
+	tintComponent->dirty = true;
+	auto* alphaComponent = static_cast<ShaderComponentAlpha*>(NodeUI::backgroundShader->components[ALPHA_COMPONENT]);
+	alphaComponent->alpha = alpha;
+	NodeUI::backgroundShader->makeDirty();
+	alphaComponent->dirty = true;
+}
+
+// The shared shader ready for setShader: an unload (of any element) drops its generated text, which setShader
+// refuses; the text is generated again from the same components.
+ComponentShaderBase* compiledBackgroundShader() {
+	if(!NodeUI::backgroundShader->isCompiled) {
+		NodeUI::backgroundShader->compileShader();
+	}
+	return NodeUI::backgroundShader;
+}
+
+} // namespace
+
+NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
+	: NodeBulletBody(bulletWorld), mouseEnabled(!isMouseEnabled), mouse(Mouse::getInstance()),
+	  contents(new Transform()), background(nullptr), margin(new Transform()), padding(new Transform()) {
+	if(backgroundShader == nullptr) {
+		auto* shader = new ComponentShaderBase(true);
+		shader->addComponent(new ShaderComponentMVP(shader));
+		shader->addComponent(new ShaderComponentTexture(shader, -1.0f));
+		shader->addComponent(new ShaderComponentTint(shader, 0.0f, 0.0f, 0.0f));
+		shader->addComponent(new ShaderComponentAlpha(shader, 1.0f));
+		shader->addComponent(new ShaderComponentDepthOffset(shader));
+		shader->compileShader();
+		// The static's own count: elements come and go, the shader stays for the life of the process.
+		shader->incrementReferenceCount();
+		backgroundShader = shader;
+	}
+
+	childTransform->addChild(margin, false);
+	background = new Plane(glm::vec3(-0.5f, -0.5f, 0.0f), 1.0f);
+	background->setShader(compiledBackgroundShader(), true);
+	margin->addChild(background, true);
+	// After the background, so the background is drawn first.
+	margin->addChild(padding, false);
+	padding->addChild(contents, false);
+
+	setPadding(0.0f);
+	setMargin(0.0f);
+	setMouseEnabled(isMouseEnabled);
+}
+
+NodeUI::~NodeUI() {
+	deleteFrameObjects();
+	// The body, its motion state and the shape go with the NodeBulletBody part; the tree with the Entity part.
+}
+
+void NodeUI::deleteFrameObjects() {
+	delete frameCamera;
+	frameCamera = nullptr;
+	if(frameBuffer != nullptr) {
+		frameBuffer->unload();
+		delete frameBuffer;
+		frameBuffer = nullptr;
+	}
+	// The surface's mesh holds the only count on the picture, so the picture goes with it.
+	delete frameSurface;
+	frameSurface = nullptr;
+	frameTexture = nullptr;
+}
+
+void NodeUI::deleteBody() {
+	if(body == nullptr) {
+		return;
+	}
+	// Without the world the body went with it (a world deletes the bodies still in it): only forget it.
+	if(world != nullptr) {
+		world->world->removeRigidBody(body);
+		delete body->getMotionState();
+		delete body;
+	}
+	body = nullptr;
+}
+
+// Events
+
+void NodeUI::down() {
+	isHovered = true;
+	isDown = true;
+	eventManager.triggerEvent("mousedown");
+}
+
+void NodeUI::up() {
+	if(isHovered && isDown) {
+		click();
+	}
+	isDown = false;
+	eventManager.triggerEvent("mouseup");
+}
+
+void NodeUI::click() {
+	eventManager.triggerEvent("click");
+}
+
+void NodeUI::in() {
+	isHovered = true;
+	eventManager.triggerEvent("mousein");
+}
+
+void NodeUI::out() {
+	isHovered = false;
+	eventManager.triggerEvent("mouseout");
+}
+
+// Box model
+
+float NodeUI::getInnerWidth() {
+	return width.getValue();
+}
+
+float NodeUI::getInnerHeight() {
+	return height.getValue();
+}
+
+float NodeUI::getWidth(bool includePadding, bool includeMargin) {
+	float result = getInnerWidth();
+	if(includePadding) {
+		result += paddingLeft.getValue() + paddingRight.getValue();
+	}
+	if(includeMargin) {
+		result += marginLeft.getValue() + marginRight.getValue();
+	}
+	return result;
+}
+
+float NodeUI::getHeight(bool includePadding, bool includeMargin) {
+	float result = getInnerHeight();
+	if(includePadding) {
+		result += paddingBottom.getValue() + paddingTop.getValue();
+	}
+	if(includeMargin) {
+		result += marginBottom.getValue() + marginTop.getValue();
+	}
+	return result;
+}
+
+void NodeUI::setMargin(float v) {
+	marginLeft.setValue(v);
+	marginRight.setValue(v);
+	marginBottom.setValue(v);
+	marginTop.setValue(v);
+}
+
+void NodeUI::setPadding(float v) {
+	paddingLeft.setValue(v);
+	paddingRight.setValue(v);
+	paddingBottom.setValue(v);
+	paddingTop.setValue(v);
+}
+
+void NodeUI::setPixelWidth(float w) {
+	if(boxSizing == 1) {
+		w -= paddingLeft.getValue() + marginLeft.getValue() + paddingRight.getValue() + marginRight.getValue();
+	}
+	width.type = UIUnit::PIXEL;
+	width.pixelValue = w;
+	resolveChildrenHorizontalUnits(this);
+}
+
+void NodeUI::setPixelHeight(float h) {
+	if(boxSizing == 1) {
+		h -= paddingBottom.getValue() + marginBottom.getValue() + paddingTop.getValue() + marginTop.getValue();
+	}
+	height.type = UIUnit::PIXEL;
+	height.pixelValue = h;
+	resolveChildrenVerticalUnits(this);
+}
+
+void NodeUI::setWidth(float v) {
+	if(v < 0.0f) {
+		width.type = UIUnit::AUTO;
+		width.resolvedValue = getContentsWidth();
+		resolveChildrenHorizontalUnits(this);
+	} else if(v <= UIUnit::RATIO_LIMIT) {
+		width.type = UIUnit::RATIO;
+		width.ratio = v;
+		resolveHorizontalUnits(nullptr);
+		resolveChildrenHorizontalUnits(this);
+	} else {
+		setPixelWidth(v);
+	}
+}
+
+void NodeUI::setHeight(float v) {
+	if(v < 0.0f) {
+		height.type = UIUnit::AUTO;
+		height.resolvedValue = getContentsHeight();
+		resolveChildrenVerticalUnits(this);
+	} else if(v <= UIUnit::RATIO_LIMIT) {
+		height.type = UIUnit::RATIO;
+		height.ratio = v;
+		resolveVerticalUnits(nullptr);
+		resolveChildrenVerticalUnits(this);
+	} else {
+		setPixelHeight(v);
+	}
+}
+
+namespace {
+
+// One axis of the ratio resolution: the near and far margin and padding, then the size itself.
+void resolveAxis(float reference, UIUnit& nearMargin, UIUnit& nearPadding, UIUnit& farPadding, UIUnit& farMargin,
+	UIUnit& size, bool boxSizing) {
+	for(UIUnit* unit : {&nearMargin, &nearPadding, &farPadding, &farMargin}) {
+		if(unit->type == UIUnit::RATIO) {
+			unit->resolvedValue = unit->ratio * reference;
+		}
+	}
+	if(size.type == UIUnit::RATIO) {
+		size.resolvedValue = size.ratio * reference;
+		if(boxSizing) {
+			size.resolvedValue -=
+				nearPadding.getValue() + nearMargin.getValue() + farPadding.getValue() + farMargin.getValue();
+		}
+	}
+}
+
+} // namespace
+
+void NodeUI::resolveHorizontalUnits(NodeUI* reference) {
+	const float referenceWidth = reference != nullptr ? reference->getInnerWidth() : 0.0f;
+	resolveAxis(referenceWidth, marginLeft, paddingLeft, paddingRight, marginRight, width, boxSizing == 1);
+	// An automatic element lets its children take their ratios from its own parent.
+	resolveChildrenHorizontalUnits(width.type == UIUnit::AUTO ? reference : this);
+}
+
+void NodeUI::resolveVerticalUnits(NodeUI* reference) {
+	const float referenceHeight = reference != nullptr ? reference->getInnerHeight() : 0.0f;
+	resolveAxis(referenceHeight, marginBottom, paddingBottom, paddingTop, marginTop, height, boxSizing == 1);
+	resolveChildrenVerticalUnits(height.type == UIUnit::AUTO ? reference : this);
+}
+
+void NodeUI::forEachChild(const std::function<void(NodeUI*)>& f) {
+	for(NodeChild* node : contents->children) {
+		auto* wrapper = dynamic_cast<Transform*>(node);
+		if(wrapper == nullptr || wrapper->children.empty()) {
+			continue;
+		}
+		if(auto* element = dynamic_cast<NodeUI*>(wrapper->children.front())) {
+			f(element);
+		}
+	}
+}
+
+void NodeUI::resolveChildrenHorizontalUnits(NodeUI* reference) {
+	forEachChild([reference](NodeUI* child) { child->resolveHorizontalUnits(reference); });
+}
+
+void NodeUI::resolveChildrenVerticalUnits(NodeUI* reference) {
+	forEachChild([reference](NodeUI* child) { child->resolveVerticalUnits(reference); });
+}
+
+float NodeUI::getContentsWidth() {
+	float result = 0.0f;
+	forEachChild([&result](NodeUI* child) {
+		const float w = child->getWidth(true, true);
+		if(w > result) {
+			result = w;
+		}
+	});
+	return result;
+}
+
+float NodeUI::getContentsHeight() {
+	float result = 0.0f;
+	forEachChild([&result](NodeUI* child) {
+		const float h = child->getHeight(true, true);
+		if(h > result) {
+			result = h;
+		}
+	});
+	return result;
+}
+
+void NodeUI::autoResize() {
+	if(width.type == UIUnit::AUTO) {
+		width.resolvedValue = getContentsWidth();
+	}
+	if(height.type == UIUnit::AUTO) {
+		height.resolvedValue = getContentsHeight();
+	}
+	background->parents.front()->scale(getWidth(true, false), getHeight(true, false), 1.0f, false);
+	repositionChildren();
+}
+
+void NodeUI::repositionChildren() {
+	margin->translate(marginLeft.getValue(), marginBottom.getValue(), 0.0f, false);
+	padding->translate(paddingLeft.getValue(), paddingBottom.getValue(), 0.0f, false);
+}
+
+// Children
+
+Transform* NodeUI::addChild(NodeUI* child) {
+	child->parent = this;
+	applyToChildren(&NodeUI::invalidate, true);
+	child->resolveHorizontalUnits(this);
+	child->resolveVerticalUnits(this);
+	return contents->addChild(child, true);
+}
+
+int NodeUI::removeChild(NodeUI* child) {
+	if(child->parents.empty()) {
+		return -1;
+	}
+	Transform* wrapper = child->parents.front();
+	const int index = contents->removeChild(wrapper);
+	if(index == -1) {
+		return -1;
+	}
+	wrapper->removeChild(child);
+	delete wrapper;
+	applyToChildren(&NodeUI::invalidate, true);
+	child->parent = nullptr;
+	return index;
+}
+
+void NodeUI::applyToChildren(std::function<void(NodeUI*)> f, bool includeSelf) {
+	forEachChild([&f](NodeUI* child) { child->applyToChildren(f, true); });
+	if(includeSelf) {
+		f(this);
+	}
+}
+
+void NodeUI::invalidate(NodeUI* element) {
+	element->frameDirty = true;
+	element->layoutDirty = true;
+}
+
+void NodeUI::translatePhysical(float x, float y, float z, bool relative) {
+	if(!parents.empty()) {
+		parents.front()->translate(x, y, z, relative);
+	}
+}
+
+// Picking
+
+void NodeUI::setMouseEnabled(bool enabled) {
+	if(enabled == mouseEnabled) {
+		return;
+	}
+	if(enabled) {
+		autoResize();
+		updateCollider();
+	} else {
+		// The body goes first: the world must never hold a body whose shape is gone.
+		deleteBody();
+		delete shape;
+		shape = nullptr;
+	}
+	mouseEnabled = enabled;
+}
+
+void NodeUI::updateCollider() {
+	// Without a world there is nothing to pick in.
+	if(world == nullptr) {
+		return;
+	}
+	const glm::mat4 m = background->meshTransform->getCumulativeModelMatrix();
+	const glm::vec4 square[4] = {{0, 1, 0, 1}, {1, 1, 0, 1}, {1, 0, 0, 1}, {0, 0, 0, 1}};
+	glm::vec4 corners[4];
+	for(int i = 0; i < 4; ++i) {
+		corners[i] = m * square[i];
+	}
+	// Two triangles over the four corners.
+	const int order[6] = {0, 1, 2, 2, 3, 0};
+	if(colliderMesh == nullptr) {
+		colliderMesh = new TriMesh(false);
+		for(int i : order) {
+			colliderMesh->pushVert(Vertex(corners[i].x, corners[i].y, corners[i].z, 1, 1, 1, 1, 0, 0, 0, 0, 0));
+		}
+		// Only its positions are read; it is never drawn and keeps no GL objects, so it outlives any context.
+		colliderMesh->unload();
+	} else {
+		for(int i = 0; i < 6; ++i) {
+			Vertex& vertex = colliderMesh->vertices[static_cast<size_t>(i)];
+			vertex.x = corners[order[i]].x;
+			vertex.y = corners[order[i]].y;
+			vertex.z = corners[order[i]].z;
+		}
+	}
+
+	// The old shape is freed only once no body in the world uses it any more.
+	btCollisionShape* oldShape = shape;
+	shape = nullptr;
+	setColliderAsMesh(colliderMesh);
+	if(body != nullptr) {
+		world->world->removeRigidBody(body);
+		body->setCollisionShape(shape);
+		world->world->addRigidBody(body);
+	} else {
+		createRigidBody(0.0f, static_cast<short>(0xFFFF), static_cast<short>(0xFFFF));
+	}
+	delete oldShape;
+}
+
+// Update
+
+void NodeUI::update(Step* step) {
+	eventManager.update(step);
+	if(layoutDirty) {
+		autoResize();
+		layoutDirty = false;
+	}
+	if(mouseEnabled) {
+		updateCollider();
+		if(hitByRay) {
+			const float delta = static_cast<float>(mouse->scrollDelta);
+			if(std::fabs(delta) > SCROLL_EPSILON) {
+				auto* event = new tessary::Event("mousewheel");
+				event->setFloatData("delta", delta);
+				eventManager.events.push(event);
+			}
+			if(!isHovered) {
+				in();
+			}
+			if(mouse->leftJustPressed()) {
+				down();
+				hitByRay = false;
+			} else if(mouse->leftJustReleased()) {
+				up();
+				hitByRay = false;
+			}
+		} else {
+			if(isHovered) {
+				out();
+			}
+			if(isDown && mouse->leftJustReleased()) {
+				isDown = false;
+			}
+		}
+		if(body != nullptr) {
+			const int state = body->getActivationState();
+			if((state != ISLAND_SLEEPING && state != DISABLE_SIMULATION) || needsRealign) {
+				realign();
+			}
+		}
+	}
+	childTransform->update(step);
+	if(renderMode == TEXTURE) {
+		if(frameSurface != nullptr) {
+			frameSurface->update(step);
+		}
+		isDirty();
+		if(frameDirty) {
+			autoResize();
+		}
+	}
+}
+
+bool NodeUI::isDirty() {
+	if(layoutDirty || frameDirty) {
+		return true;
+	}
+	if(!visible) {
+		return false;
+	}
+	bool dirtyChild = false;
+	forEachChild([&dirtyChild](NodeUI* child) {
+		if(!dirtyChild && child->isDirty()) {
+			dirtyChild = true;
+		}
+	});
+	if(dirtyChild) {
+		frameDirty = true;
+	}
+	return dirtyChild;
+}
+
+// Drawing
+
+void NodeUI::setBackgroundColour(float r, float g, float b, float a) {
+	backgroundTint[0] = r - 1.0f;
+	backgroundTint[1] = g - 1.0f;
+	backgroundTint[2] = b - 1.0f;
+	backgroundAlpha = a;
+	frameDirty = true;
+}
+
+void NodeUI::setVisible(bool isVisible) {
+	if(isVisible != visible) {
+		frameDirty = true;
+	}
+	NodeRenderable::setVisible(isVisible);
+}
+
+void NodeUI::render(MatrixStack* stack, RenderOptions* options) {
+	if(!visible) {
+		frameDirty = false;
+		return;
+	}
+	if(renderMode == ENTITIES) {
+		renderDirect(stack, options);
+	} else {
+		renderTexture(stack, options);
+	}
+}
+
+void NodeUI::renderDirect(MatrixStack* stack, RenderOptions* options) {
+	setSharedColour(backgroundTint, backgroundAlpha);
+	if(visible) {
+		childTransform->render(stack, options);
+	}
+	frameDirty = false;
+}
+
+MeshEntity* NodeUI::getFrameSurface() {
+	if(frameSurface == nullptr) {
+		// The shader is given through setShader, which takes exactly the one count the surface gives back.
+		frameSurface = new MeshEntity(MeshFactory::getSquareMesh(0.5f), nullptr);
+		frameSurface->setShader(compiledBackgroundShader(), true);
+		frameSurface->mesh->minFilter = GL_NEAREST;
+		frameSurface->mesh->magFilter = GL_NEAREST;
+	}
+	return frameSurface;
+}
+
+void NodeUI::renderTexture(MatrixStack* stack, RenderOptions* options) {
+	getFrameSurface();
+	// An element that has no picture yet makes one, dirty or not.
+	if(renderMode == TEXTURE && (frameDirty || frameTexture == nullptr)) {
+		renderFrame();
+	}
+	const float shownTint[3] = {0.0f, 0.0f, 0.0f};
+	setSharedColour(shownTint, 1.0f);
+	// An element without a whole pixel has no picture: nothing is shown, not even an older one.
+	if(frameTexture != nullptr && wholePixels(getWidth(true, true)) > 0 && wholePixels(getHeight(true, true)) > 0) {
+		frameSurface->render(stack, options);
+	}
+	frameDirty = false;
+}
+
+Texture* NodeUI::renderFrame() {
+	const float h = getHeight(true, true);
+	const float w = getWidth(true, true);
+	const int pixelsWide = wholePixels(w);
+	const int pixelsHigh = wholePixels(h);
+	if(pixelsWide == 0 || pixelsHigh == 0) {
+		return nullptr;
+	}
+	// The caller's target, taken before the frame buffer is made or resized (which rebinds).
+	GLint previousFrameBuffer = 0;
+	glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &previousFrameBuffer);
+	GLint previousViewport[4] = {0, 0, 0, 0};
+	glGetIntegerv(GL_VIEWPORT, previousViewport);
+
+	getFrameSurface();
+	if(frameCamera == nullptr) {
+		frameCamera = new OrthographicCamera(0.0f, w, 0.0f, h, -1000.0f, 1000.0f);
+	}
+	if(frameBuffer == nullptr) {
+		// Loaded by its constructor; loaded nowhere else.
+		frameBuffer = new StandardFrameBuffer(false);
+	}
+	// Upside down over the outer box: the read-back picture has its bottom row first.
+	frameSurface->childTransform->translate(w * 0.5f, h * 0.5f, 0.0f, false);
+	frameSurface->childTransform->scale(w, -h, 1.0f, false);
+
+	if(frameBuffer->width != static_cast<unsigned int>(pixelsWide) ||
+		frameBuffer->height != static_cast<unsigned int>(pixelsHigh)) {
+		frameBuffer->resize(static_cast<unsigned int>(pixelsWide), static_cast<unsigned int>(pixelsHigh));
+		if(frameTexture != nullptr) {
+			frameCamera->left = 0.0f;
+			frameCamera->right = w;
+			frameCamera->bottom = 0.0f;
+			frameCamera->top = h;
+			frameSurface->mesh->removeTextureAt(0);
+			frameTexture = nullptr;
+		}
+	}
+
+	glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer->frameBufferId);
+	// The whole frame, not the window's viewport, receives the picture.
+	glViewport(0, 0, pixelsWide, pixelsHigh);
+	const bool depthWasEnabled = glIsEnabled(GL_DEPTH_TEST) == GL_TRUE;
+	if(depthWasEnabled) {
+		glDisable(GL_DEPTH_TEST);
+	}
+
+	RenderOptions frameOptions;
+	MatrixStack frameStack;
+	frameStack.setProjectionMatrix(frameCamera->getProjectionMatrix());
+	frameStack.setViewMatrix(frameCamera->getViewMatrix());
+	for(float& channel : frameOptions.clearColor) {
+		channel = 0.0f;
+	}
+	glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+	renderDirect(&frameStack, &frameOptions);
+
+	if(depthWasEnabled) {
+		glEnable(GL_DEPTH_TEST);
+	}
+	glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFrameBuffer));
+	glViewport(previousViewport[0], previousViewport[1], previousViewport[2], previousViewport[3]);
+
+	if(frameTexture == nullptr) {
+		frameTexture = new Texture(frameBuffer);
+		frameTexture->load();
+		// The surface's mesh takes the picture's one count and releases it when the picture is replaced.
+		frameSurface->mesh->pushTexture(frameTexture);
+	} else {
+		frameTexture->width = pixelsWide;
+		frameTexture->height = pixelsHigh;
+		frameTexture->numPixels = pixelsWide * pixelsHigh;
+		frameTexture->numBytes = frameTexture->numPixels * frameTexture->channels;
+		free(frameTexture->data);
+		frameTexture->data = frameBuffer->getPixelData(0);
+		frameTexture->refresh();
+	}
+	return frameTexture;
+}
+
+// Loading
+
+void NodeUI::load() {
+	if(!loaded) {
+		backgroundShader->load();
+	}
+	childTransform->load();
+	NodeLoadable::load();
+}
+
+void NodeUI::unload() {
+	if(loaded) {
+		// Shared: this unloads it for every element; the next load or draw builds it again.
+		backgroundShader->unload();
+		deleteFrameObjects();
+		frameDirty = true;
+	}
+	childTransform->unload();
+	NodeLoadable::unload();
+}
