@@ -3,6 +3,7 @@
 #include "core/Keyboard.h"
 #include "core/Log.h"
 #include "core/Mouse.h"
+#include "core/ResourceManager.h"
 #include "core/Scene.h"
 #include "core/Step.h"
 #include "core/Tessary.h"
@@ -195,10 +196,12 @@ void Game::load() {
 			entry.second->load();
 		}
 	}
+	ResourceManager::load();
 	NodeLoadable::load();
 }
 
 void Game::unload() {
+	ResourceManager::unload();
 	for(auto& entry : scenes) {
 		if(entry.second != nullptr) {
 			entry.second->unload();
