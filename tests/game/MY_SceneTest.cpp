@@ -4,6 +4,7 @@
 // the low-resolution frame buffer in the real window.
 
 #include "audio/OpenAL_Sound.h"
+#include "audio/OpenAL_SoundStream.h"
 #include "audio/OpenAL_Source.h"
 #include "content/AssetAudio.h"
 #include "content/AssetMesh.h"
@@ -653,6 +654,23 @@ TEST_F(SceneTest, theMusicIsUpdatedEveryStep) {
 	std::this_thread::sleep_for(std::chrono::milliseconds(150));
 	update();
 	EXPECT_GT(scene->music->currentSample, 0);
+}
+
+// A streamed music track holds only four short chunks (0.4 s) at a time; the scene's update refills it
+// every step, so it keeps playing (looped) for as long as the game runs.
+TEST_F(SceneTest, streamedMusicKeepsPlaying) {
+	std::string json = TempDir::readFile("assets/scenario.json");
+	const std::string music = "\"src\": \"music.ogg\"";
+	json.replace(json.find(music), music.size(), music + ", \"stream\": true");
+	TempDir::writeFile("assets/streamed-music.json", json);
+	start("assets/streamed-music.json");
+	ASSERT_NE(dynamic_cast<OpenAL_SoundStream*>(scene->music), nullptr);
+	auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
+	while(std::chrono::steady_clock::now() < until) {
+		update();
+		std::this_thread::sleep_for(std::chrono::milliseconds(16));
+	}
+	EXPECT_EQ(alState(scene->music), AL_PLAYING);
 }
 
 // Like a player: each update, steer toward the nearest ring ahead (read from the scene) with the arrow
