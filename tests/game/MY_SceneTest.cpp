@@ -230,12 +230,15 @@ TEST_F(SceneTest, theFiveCountedResourcesAreGivenBack) {
 	start();
 	update(); // the label's glyph elements come with the first layout
 	// Users: the render surface counts its shader; each glyph element and the label count the text shader;
-	// each mesh entity (clouds, ship) counts its shader twice and gives one back when destroyed.
+	// each mesh entity (clouds, ship) holds one count on the base shader.
 	EXPECT_EQ(scene->renderSurface->referenceCount, 1);
 	EXPECT_EQ(scene->frameBuffer->referenceCount, 1);
 	EXPECT_EQ(scene->renderSurfaceShader->referenceCount, 2);
 	EXPECT_EQ(scene->textShader->referenceCount, 1 + 1 + 8);
-	EXPECT_EQ(scene->baseShader->referenceCount, 1 + 2 * 2);
+	EXPECT_EQ(scene->baseShader->referenceCount, 1 + 2);
+	update(40); // puffs and a ring count it too, and give their counts back when they go
+	EXPECT_EQ(scene->baseShader->referenceCount,
+	          static_cast<int>(1 + 2 + scene->puffs.size() + scene->rings.size()));
 
 	Shader* surfaceShader = scene->renderSurfaceShader;
 	RenderSurface* surface = scene->renderSurface;
@@ -256,7 +259,7 @@ TEST_F(SceneTest, theFiveCountedResourcesAreGivenBack) {
 	EXPECT_EQ(frame->referenceCount, 1);
 	EXPECT_EQ(surfaceShader->referenceCount, 2); // the test's and the surface's, which the test keeps
 	EXPECT_EQ(text->referenceCount, 1);
-	EXPECT_EQ(base->referenceCount, 1 + 2); // the test's, and the one each mesh entity never gives back
+	EXPECT_EQ(base->referenceCount, 1);
 	// The frame buffer's GL objects went with the scene, although the object itself is still counted.
 	EXPECT_EQ(frame->frameBufferId, 0u);
 	EXPECT_FALSE(glIsFramebuffer(frameId));
