@@ -654,8 +654,12 @@ TEST_F(SceneTest, escapeSetsTheCloseFlagInThatUpdate) {
 TEST_F(SceneTest, theMusicIsUpdatedEveryStep) {
 	start();
 	EXPECT_EQ(scene->music->currentSample, 0);
-	std::this_thread::sleep_for(std::chrono::milliseconds(150));
-	update();
+	// The mixer plays in real time: wait (generously, for a loaded machine) until the position moves.
+	auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while(scene->music->currentSample <= 0 && std::chrono::steady_clock::now() < until) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		update();
+	}
 	EXPECT_GT(scene->music->currentSample, 0);
 }
 
@@ -667,12 +671,15 @@ TEST_F(SceneTest, streamedMusicKeepsPlaying) {
 	json.replace(json.find(music), music.size(), music + ", \"stream\": true");
 	TempDir::writeFile("assets/streamed-music.json", json);
 	start("assets/streamed-music.json");
-	ASSERT_NE(dynamic_cast<OpenAL_SoundStream*>(scene->music), nullptr);
-	auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1200);
-	while(std::chrono::steady_clock::now() < until) {
+	OpenAL_SoundStream* stream = dynamic_cast<OpenAL_SoundStream*>(scene->music);
+	ASSERT_NE(stream, nullptr);
+	// Play on until twelve chunks have been queued, three times what the stream starts with.
+	auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+	while(stream->nextChunk < 12 && std::chrono::steady_clock::now() < until) {
 		update();
 		std::this_thread::sleep_for(std::chrono::milliseconds(16));
 	}
+	EXPECT_GE(stream->nextChunk, 12u);
 	EXPECT_EQ(alState(scene->music), AL_PLAYING);
 }
 
