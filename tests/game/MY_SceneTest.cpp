@@ -45,7 +45,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
