@@ -90,7 +90,7 @@ MY_Scene::MY_Scene(Game* game)
 	frameBuffer->incrementReferenceCount();
 
 	// Clouds: a 1000 x 1000 square laid flat, on a static plane body at y = 0.
-	clouds = new BulletMeshEntity(world, MeshFactory::getSquareMesh(0.5f), baseShader);
+	clouds = makeBody(MeshFactory::getSquareMesh(0.5f));
 	clouds->shape = new btStaticPlaneShape(btVector3(0, 1, 0), 0);
 	clouds->createRigidBody(0, COLLIDE_ALL, COLLIDE_ALL);
 	clouds->body->setFriction(0);
@@ -110,7 +110,7 @@ MY_Scene::MY_Scene(Game* game)
 
 	// The ship: a box body of mass 10 that moves in x and y only, never turns and never sleeps.
 	MeshInterface* shipMesh = firstMesh("SHIP");
-	ship = new BulletMeshEntity(world, shipMesh, baseShader);
+	ship = makeBody(shipMesh);
 	childTransform->addChild(ship, true);
 	shipMesh->magFilter = GL_NEAREST;
 	shipMesh->minFilter = GL_NEAREST;
@@ -224,6 +224,14 @@ void MY_Scene::lowResolutionSize(int windowWidth, int windowHeight, int& width, 
 		width = windowWidth / s;
 		height = windowHeight / s;
 	}
+}
+
+BulletMeshEntity* MY_Scene::makeBody(MeshInterface* mesh) {
+	BulletMeshEntity* entity = new BulletMeshEntity(world, mesh, baseShader);
+	// A mesh entity counts its shader twice and gives one count back when destroyed: drop the surplus now
+	// (the scene's own count keeps the shader alive), so the shader is freed once the scene lets it go.
+	baseShader->decrementAndDelete();
+	return entity;
 }
 
 void MY_Scene::retire(BulletMeshEntity* entity) {
@@ -352,7 +360,7 @@ void MY_Scene::update(Step* step) {
 }
 
 void MY_Scene::spawnPuff(tessary::Event*, MeshInterface* puffMesh) {
-	BulletMeshEntity* puff = new BulletMeshEntity(world, puffMesh, baseShader);
+	BulletMeshEntity* puff = makeBody(puffMesh);
 	puff->setColliderAsSphere();
 	puff->createRigidBody(1, 0, 0);
 	childTransform->addChild(puff, true);
@@ -380,7 +388,7 @@ void MY_Scene::spawnPuff(tessary::Event*, MeshInterface* puffMesh) {
 }
 
 void MY_Scene::spawnRing(tessary::Event*, MeshInterface* ringMesh) {
-	BulletMeshEntity* ring = new BulletMeshEntity(world, ringMesh, baseShader);
+	BulletMeshEntity* ring = makeBody(ringMesh);
 	ring->setColliderAsSphere();
 	ring->createRigidBody(0, 0, 0);
 	childTransform->addChild(ring, true);

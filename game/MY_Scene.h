@@ -83,6 +83,8 @@ public:
 	static MeshInterface* firstMesh(const std::string& id);
 
 private:
+	// A mesh body in the world, drawn with the base shader; no collider or body yet.
+	BulletMeshEntity* makeBody(MeshInterface* mesh);
 	// Takes a puff or ring out of the tree and deletes it (and its body) with its holder transform.
 	void retire(BulletMeshEntity* entity);
 	// Moves every cloud v by the step's scroll, then takes the same whole number off all of them.

@@ -4,6 +4,7 @@
 // the low-resolution frame buffer in the real window.
 
 #include "audio/OpenAL_Sound.h"
+#include "audio/OpenAL_SoundStream.h"
 #include "audio/OpenAL_Source.h"
 #include "content/AssetAudio.h"
 #include "content/AssetMesh.h"
@@ -44,7 +45,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
-#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -229,12 +229,15 @@ TEST_F(SceneTest, theFiveCountedResourcesAreGivenBack) {
 	start();
 	update(); // the label's glyph elements come with the first layout
 	// Users: the render surface counts its shader; each glyph element and the label count the text shader;
-	// each mesh entity (clouds, ship) counts its shader twice and gives one back when destroyed.
+	// each mesh entity (clouds, ship) holds one count on the base shader.
 	EXPECT_EQ(scene->renderSurface->referenceCount, 1);
 	EXPECT_EQ(scene->frameBuffer->referenceCount, 1);
 	EXPECT_EQ(scene->renderSurfaceShader->referenceCount, 2);
 	EXPECT_EQ(scene->textShader->referenceCount, 1 + 1 + 8);
-	EXPECT_EQ(scene->baseShader->referenceCount, 1 + 2 * 2);
+	EXPECT_EQ(scene->baseShader->referenceCount, 1 + 2);
+	update(40); // puffs and a ring count it too, and give their counts back when they go
+	EXPECT_EQ(scene->baseShader->referenceCount,
+	          static_cast<int>(1 + 2 + scene->puffs.size() + scene->rings.size()));
 
 	Shader* surfaceShader = scene->renderSurfaceShader;
 	RenderSurface* surface = scene->renderSurface;
@@ -255,7 +258,7 @@ TEST_F(SceneTest, theFiveCountedResourcesAreGivenBack) {
 	EXPECT_EQ(frame->referenceCount, 1);
 	EXPECT_EQ(surfaceShader->referenceCount, 2); // the test's and the surface's, which the test keeps
 	EXPECT_EQ(text->referenceCount, 1);
-	EXPECT_EQ(base->referenceCount, 1 + 2); // the test's, and the one each mesh entity never gives back
+	EXPECT_EQ(base->referenceCount, 1);
 	// The frame buffer's GL objects went with the scene, although the object itself is still counted.
 	EXPECT_EQ(frame->frameBufferId, 0u);
 	EXPECT_FALSE(glIsFramebuffer(frameId));
@@ -650,9 +653,33 @@ TEST_F(SceneTest, escapeSetsTheCloseFlagInThatUpdate) {
 TEST_F(SceneTest, theMusicIsUpdatedEveryStep) {
 	start();
 	EXPECT_EQ(scene->music->currentSample, 0);
-	std::this_thread::sleep_for(std::chrono::milliseconds(150));
-	update();
+	// The mixer plays in real time: wait (generously, for a loaded machine) until the position moves.
+	auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+	while(scene->music->currentSample <= 0 && std::chrono::steady_clock::now() < until) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(20));
+		update();
+	}
 	EXPECT_GT(scene->music->currentSample, 0);
+}
+
+// A streamed music track holds only four short chunks (0.4 s) at a time; the scene's update refills it
+// every step, so it keeps playing (looped) for as long as the game runs.
+TEST_F(SceneTest, streamedMusicKeepsPlaying) {
+	std::string json = TempDir::readFile("assets/scenario.json");
+	const std::string music = "\"src\": \"music.ogg\"";
+	json.replace(json.find(music), music.size(), music + ", \"stream\": true");
+	TempDir::writeFile("assets/streamed-music.json", json);
+	start("assets/streamed-music.json");
+	OpenAL_SoundStream* stream = dynamic_cast<OpenAL_SoundStream*>(scene->music);
+	ASSERT_NE(stream, nullptr);
+	// Play on until twelve chunks have been queued, three times what the stream starts with.
+	auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+	while(stream->nextChunk < 12 && std::chrono::steady_clock::now() < until) {
+		update();
+		std::this_thread::sleep_for(std::chrono::milliseconds(16));
+	}
+	EXPECT_GE(stream->nextChunk, 12u);
+	EXPECT_EQ(alState(scene->music), AL_PLAYING);
 }
 
 // Like a player: each update, steer toward the nearest ring ahead (read from the scene) with the arrow
