@@ -14,6 +14,7 @@
 #include <GLFW/glfw3.h>
 
 #include <dlfcn.h>
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -135,6 +136,7 @@ int countNames(Query isLive, unsigned int floor, unsigned int gap) {
 Holdings measureHoldings() {
 	Holdings h;
 	h.residentKiB = residentKiB();
+	h.heapKiB = static_cast<long>(mallinfo2().uordblks / 1024);
 	h.textures = countNames([](unsigned int n) { return glIsTexture(n) == GL_TRUE; }, 20000, 20000);
 	h.buffers = countNames([](unsigned int n) { return glIsBuffer(n) == GL_TRUE; }, 20000, 20000);
 	h.programs = countNames([](unsigned int n) { return glIsProgram(n) == GL_TRUE; }, 20000, 20000);
@@ -146,7 +148,8 @@ Holdings measureHoldings() {
 
 std::string describe(const Holdings& h) {
 	std::ostringstream text;
-	text << "resident " << h.residentKiB / 1024.0 << " MiB; GL textures " << h.textures << ", buffers "
+	text << "resident " << h.residentKiB / 1024.0 << " MiB, heap in use " << h.heapKiB / 1024.0
+	     << " MiB; GL textures " << h.textures << ", buffers "
 	     << h.buffers << ", programs " << h.programs << ", frame buffers " << h.framebuffers
 	     << "; OpenAL sources " << h.alSources << ", buffers " << h.alBuffers;
 	return text.str();

@@ -46,6 +46,7 @@ std::string describe(const Stats& stats);
 // What the process holds at one moment.
 struct Holdings {
 	long residentKiB = 0;   // VmRSS
+	long heapKiB = 0;       // bytes the C allocator has handed out and not had back, in KiB
 	int textures = 0;       // live GL names, by kind
 	int buffers = 0;
 	int programs = 0;

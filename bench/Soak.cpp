@@ -1,8 +1,8 @@
 // Soak run of the real game: many steps of play (default 20,000) with the ship steered by a fixed pattern
 // of held arrow keys, so rings and puffs keep coming and going. Prints resident memory and the live GL and
 // OpenAL objects before the first step, after the warm-up and at the end, and fails when the end holds
-// more than the warm-up did. Under AddressSanitizer the resident memory is printed only (freed memory is
-// held back in quarantine there) and the leak checker judges at exit.
+// more than the warm-up did. Under AddressSanitizer memory is printed only (freed memory is held back in
+// quarantine there) and the leak checker judges at exit.
 //   driftwing-soak [--steps N]      (run from a folder holding "assets/")
 
 #include "RunSupport.h"
@@ -100,6 +100,11 @@ int main(int argc, char** argv) {
 		if(step + 1 == warmup) {
 			warm = bench::measureHoldings();
 			std::printf("warm:    %s (after %ld steps)\n", bench::describe(warm).c_str(), warmup);
+		} else if(step + 1 > warmup && (step + 1) % 2000 == 0 && step + 1 < steps) {
+			// The trend between warm-up and end: a leak climbs steadily, the allocator's wander does not.
+			const bench::Holdings now = bench::measureHoldings();
+			std::printf("  step %ld: resident %.1f MiB, heap in use %.2f MiB\n", step + 1, now.residentKiB / 1024.0,
+				now.heapKiB / 1024.0);
 		}
 	}
 	holdKeys(held, {});
@@ -125,6 +130,7 @@ int main(int argc, char** argv) {
 	check("OpenAL buffers", warm.alBuffers, last.alBuffers, 0);
 #ifndef SOAK_UNDER_ASAN
 	check("resident memory (KiB)", warm.residentKiB, last.residentKiB, 4096);
+	check("heap in use (KiB)", warm.heapKiB, last.heapKiB, 1024);
 #endif
 
 	bench::stopGame(game);
