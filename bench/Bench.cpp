@@ -1,14 +1,19 @@
 // Benchmark of the real game: the game scene with the real scenario in the default window, step by step,
 // beside a bare frame (clear, the full-window render-surface stretch, swap) on the same window; the step
 // with 0, 10 and 100 live rings and puffs; and start-up from process start to the first swapped frame
-// (median of several runs of this program in start-up mode). Prints figures; asserts no timing.
+// (median of several runs of this program in start-up mode); and one step timed in parts (update, draw
+// waited for, swap). Prints figures; asserts no timing.
 //   driftwing-bench [--steps N] [--startup-runs K]       (run from a folder holding "assets/")
 //   driftwing-bench --startup-once                        (internal: one start-up, prints its end time)
 
 #include "RunSupport.h"
 
 #include "core/Game.h"
+#include "core/Keyboard.h"
+#include "core/Mouse.h"
+#include "core/Step.h"
 #include "core/Timeout.h"
+#include "core/Transform.h"
 #include "game/MY_Scene.h"
 #include "render/RenderSurface.h"
 #include "render/StandardFrameBuffer.h"
@@ -110,10 +115,41 @@ void topUp(MY_Scene* scene, size_t count, MeshInterface* ringMesh, MeshInterface
 	}
 }
 
+// Where the time of one step goes: the same sequence as a loop step, timed in three parts, with the draw
+// waited for to completion (the software rasteriser otherwise finishes it inside the swap).
+struct StepParts {
+	double update = 0; // seconds: clock, input poll, game update (physics, play, tree, HUD)
+	double draw = 0;   // seconds: draw calls and their rasterisation
+	double swap = 0;   // seconds: buffer swap
+};
+StepParts partedStep(Game* game) {
+	const double length = tessary::step.targetFrameDuration > 0 ? tessary::step.targetFrameDuration : 1.0 / 60.0;
+	glfwSetTime(tessary::lastStepTime + length);
+	StepParts parts;
+	double mark = bench::monotonicSeconds();
+	tessary::updateStep();
+	glfwPollEvents();
+	static_cast<NodeUpdatable*>(game)->update(&tessary::step);
+	double now = bench::monotonicSeconds();
+	parts.update = now - mark;
+	mark = now;
+	game->draw();
+	glFinish();
+	now = bench::monotonicSeconds();
+	parts.draw = now - mark;
+	mark = now;
+	glfwSwapBuffers(tessary::window);
+	parts.swap = bench::monotonicSeconds() - mark;
+	game->keyboard->update();
+	game->mouse->update();
+	return parts;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
 	bench::keepDriverLoaded();
+	std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as it is measured, also into a file
 	int steps = 600;
 	int startupRuns = 5;
 	for(int i = 1; i < argc; ++i) {
@@ -161,6 +197,28 @@ int main(int argc, char** argv) {
 	for(int i = 0; i < steps; ++i) {
 		bare.push_back(bareFrame(scene));
 	}
+	std::vector<double> updates;
+	std::vector<double> draws;
+	std::vector<double> swaps;
+	for(int i = 0; i < steps; ++i) {
+		const StepParts parts = partedStep(game);
+		updates.push_back(parts.update);
+		draws.push_back(parts.draw);
+		swaps.push_back(parts.swap);
+	}
+	// The draw with one layer hidden at a time: the HUD (score label over the whole window), then the 3D
+	// tree (clouds, ship, rings, puffs into the low-resolution frame); the difference is that layer's cost.
+	auto drawWithout = [&](bool& visible) {
+		visible = false;
+		std::vector<double> samples;
+		for(int i = 0; i < steps; ++i) {
+			samples.push_back(partedStep(game).draw);
+		}
+		visible = true;
+		return bench::summarize(samples).median;
+	};
+	const double drawWithoutHud = drawWithout(scene->uiLayer.visible);
+	const double drawWithoutTree = drawWithout(scene->childTransform->visible);
 
 	// Fixed numbers of rings and puffs: the timers are held off and the last ones leave on their own.
 	const double trailSeconds = scene->trailTimer->targetSeconds;
@@ -174,6 +232,7 @@ int main(int argc, char** argv) {
 	MeshInterface* puffMesh = MY_Scene::firstMesh("SPHERE");
 	const size_t counts[] = {0, 10, 100};
 	std::vector<bench::Stats> byCount;
+	std::vector<StepParts> partsByCount;
 	for(size_t count : counts) {
 		std::vector<double> samples;
 		for(int i = 0; i < steps; ++i) {
@@ -181,6 +240,18 @@ int main(int argc, char** argv) {
 			samples.push_back(bench::timedStep(game));
 		}
 		byCount.push_back(bench::summarize(samples));
+		std::vector<double> updateSamples;
+		std::vector<double> drawSamples;
+		std::vector<double> swapSamples;
+		for(int i = 0; i < steps / 2; ++i) {
+			topUp(scene, count, ringMesh, puffMesh);
+			const StepParts parts = partedStep(game);
+			updateSamples.push_back(parts.update);
+			drawSamples.push_back(parts.draw);
+			swapSamples.push_back(parts.swap);
+		}
+		partsByCount.push_back({bench::summarize(updateSamples).median, bench::summarize(drawSamples).median,
+			bench::summarize(swapSamples).median});
 	}
 	scene->trailTimer->targetSeconds = trailSeconds;
 	scene->ringTimer->targetSeconds = ringSeconds;
@@ -192,9 +263,16 @@ int main(int argc, char** argv) {
 		static_cast<double>(liveRings) / steps, static_cast<double>(livePuffs) / steps);
 	std::printf("bare frame:  %s\n", bench::describe(bareStats).c_str());
 	std::printf("ratio game step / bare frame (medians): %.2f\n", playStats.median / bareStats.median);
+	std::printf("one step in parts (draw waited for): update %.3f ms, draw %.3f ms, swap %.3f ms (medians)\n",
+		bench::summarize(updates).median * 1e3, bench::summarize(draws).median * 1e3,
+		bench::summarize(swaps).median * 1e3);
+	std::printf("draw without the HUD %.3f ms, without the 3D tree %.3f ms (medians)\n", drawWithoutHud * 1e3,
+		drawWithoutTree * 1e3);
 	for(size_t i = 0; i < byCount.size(); ++i) {
 		std::printf("%3zu rings + %3zu puffs: %s (ratio to bare %.2f)\n", counts[i], counts[i],
 			bench::describe(byCount[i]).c_str(), byCount[i].median / bareStats.median);
+		std::printf("                       in parts: update %.3f ms, draw %.3f ms, swap %.3f ms (medians)\n",
+			partsByCount[i].update * 1e3, partsByCount[i].draw * 1e3, partsByCount[i].swap * 1e3);
 	}
 	std::printf("start-up to first swapped frame: median %.1f ms (min %.1f, max %.1f, %zu runs)\n",
 		startupStats.median * 1e3, startups.empty() ? 0.0 : *std::min_element(startups.begin(), startups.end()) * 1e3,

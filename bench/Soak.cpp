@@ -59,6 +59,7 @@ void holdKeys(const std::set<int>& held, const std::set<int>& wanted) {
 
 int main(int argc, char** argv) {
 	bench::keepDriverLoaded();
+	std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as it is measured, also into a file
 	long steps = 20000;
 	for(int i = 1; i < argc; ++i) {
 		const std::string arg = argv[i];
