@@ -14,6 +14,10 @@
 #include <GLFW/glfw3.h>
 
 #include <dlfcn.h>
+#ifdef BENCH_UNDER_ASAN
+// The sanitizer runtime's count of bytes handed out and not freed (gcc ships no header declaring it).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
 #include <malloc.h>
 #include <time.h>
 
@@ -136,7 +140,11 @@ int countNames(Query isLive, unsigned int floor, unsigned int gap) {
 Holdings measureHoldings() {
 	Holdings h;
 	h.residentKiB = residentKiB();
+#ifdef BENCH_UNDER_ASAN
+	h.heapKiB = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
 	h.heapKiB = static_cast<long>(mallinfo2().uordblks / 1024);
+#endif
 	h.textures = countNames([](unsigned int n) { return glIsTexture(n) == GL_TRUE; }, 20000, 20000);
 	h.buffers = countNames([](unsigned int n) { return glIsBuffer(n) == GL_TRUE; }, 20000, 20000);
 	h.programs = countNames([](unsigned int n) { return glIsProgram(n) == GL_TRUE; }, 20000, 20000);

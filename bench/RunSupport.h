@@ -5,6 +5,15 @@
 // step length of game time, order statistics of timings, and counts of what the process holds (resident
 // memory, live GL and OpenAL objects).
 
+// Set when built with AddressSanitizer (gcc defines the first, clang answers the second).
+#if defined(__SANITIZE_ADDRESS__)
+#define BENCH_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define BENCH_UNDER_ASAN 1
+#endif
+#endif
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,7 +55,8 @@ std::string describe(const Stats& stats);
 // What the process holds at one moment.
 struct Holdings {
 	long residentKiB = 0;   // VmRSS
-	long heapKiB = 0;       // bytes the C allocator has handed out and not had back, in KiB
+	long heapKiB = 0;       // KiB the allocator has handed out and not had back (AddressSanitizer's count
+	                        // in that build, which leaves out its quarantine)
 	int textures = 0;       // live GL names, by kind
 	int buffers = 0;
 	int programs = 0;

@@ -1,8 +1,8 @@
 // Soak run of the real game: many steps of play (default 20,000) with the ship steered by a fixed pattern
 // of held arrow keys, so rings and puffs keep coming and going. Prints resident memory and the live GL and
 // OpenAL objects before the first step, after the warm-up and at the end, and fails when the end holds
-// more than the warm-up did. Under AddressSanitizer memory is printed only (freed memory is held back in
-// quarantine there) and the leak checker judges at exit.
+// more than the warm-up did. Under AddressSanitizer resident memory is printed only (freed memory is held
+// back in quarantine there), the heap in use is its allocator's count, and the leak checker judges at exit.
 //   driftwing-soak [--steps N]      (run from a folder holding "assets/")
 
 #include "RunSupport.h"
@@ -22,14 +22,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define SOAK_UNDER_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define SOAK_UNDER_ASAN 1
-#endif
-#endif
 
 namespace {
 
@@ -129,10 +121,10 @@ int main(int argc, char** argv) {
 	check("GL frame buffers", warm.framebuffers, last.framebuffers, 0);
 	check("OpenAL sources", warm.alSources, last.alSources, 0);
 	check("OpenAL buffers", warm.alBuffers, last.alBuffers, 0);
-#ifndef SOAK_UNDER_ASAN
+#ifndef BENCH_UNDER_ASAN
 	check("resident memory (KiB)", warm.residentKiB, last.residentKiB, 4096);
-	check("heap in use (KiB)", warm.heapKiB, last.heapKiB, 1024);
 #endif
+	check("heap in use (KiB)", warm.heapKiB, last.heapKiB, 1024);
 
 	bench::stopGame(game);
 	if(!grown.empty()) {
