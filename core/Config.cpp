@@ -8,6 +8,7 @@
 #include <json/json.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -51,10 +52,17 @@ void Config::load(const std::string& path) {
 	resolutionY = defaultHeight;
 	fps = DEFAULT_FPS;
 
-	if(!FileUtils::fileExists(path)) {
+	// Only a file that is certainly absent is written with the defaults. One that exists but cannot be
+	// opened (permissions), or whose folder cannot be searched, is left exactly as it is.
+	std::error_code statusError;
+	bool absent = !std::filesystem::exists(path, statusError) && !statusError;
+	if(absent) {
 		save(path);
+		FileUtils::createFileIfNotExists(path);
+	} else if(!FileUtils::fileExists(path)) {
+		Log::error("Config file \"" + path + "\" exists but could not be read; the defaults are used and the file is left as it is.");
+		return;
 	}
-	FileUtils::createFileIfNotExists(path);
 	std::string text = FileUtils::readFile(path);
 
 	Json::CharReaderBuilder builder; // comments are allowed and kept by default

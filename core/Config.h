@@ -14,7 +14,8 @@ public:
 
 	static constexpr double DEFAULT_FPS = 60.0;
 
-	// Fills the record from the file, writing it with defaults first when it does not exist. Needs GLFW
+	// Fills the record from the file, writing it with defaults first when it does not exist; a file that
+	// exists but cannot be read is reported and left alone, and the defaults are used. Needs GLFW
 	// started: the default size is 0.9 of the primary monitor's video mode.
 	static void load(const std::string& path);
 	// Writes the record to the file (tab-indented JSON, keys in order); used only for a missing file.

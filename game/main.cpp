@@ -1,10 +1,10 @@
-// Program entry. For now it only brings the engine up, keeps the window open until it is asked to close,
-// and shuts down; the game itself comes later.
+// Program entry: engine up, every asset built and loaded, the game made and run until the window is asked
+// to close, then everything torn down in reverse while the window and its GL context still exist.
 
+#include "core/ResourceManager.h"
 #include "core/Tessary.h"
-
-#define GLFW_INCLUDE_NONE
-#include <GLFW/glfw3.h>
+#include "game/MY_Game.h"
+#include "game/ScenarioLoading.h"
 
 #include <cstdint>
 
@@ -15,9 +15,17 @@ __attribute__((visibility("default"))) int32_t NvOptimusEnablement = 1;
 
 int main() {
 	tessary::initialize("Driftwing");
-	while(!glfwWindowShouldClose(tessary::window)) {
-		glfwWaitEventsTimeout(1.0 / 60.0);
+	tessary::loadScenario();
+	ResourceManager::load();
+
+	Game* game = new MY_Game();
+	game->init();
+	while(game->isRunning) {
+		game->performLoopStep();
 	}
+
+	delete game;
+	ResourceManager::destruct();
 	tessary::destruct();
 	return 0;
 }

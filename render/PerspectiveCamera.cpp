@@ -18,8 +18,15 @@ glm::mat4 PerspectiveCamera::getProjectionMatrix() {
 	int width = 0;
 	int height = 0;
 	glfwGetWindowSize(tessary::window, &width, &height);
-	float aspect = static_cast<float>(width) / static_cast<float>(height);
-	return glm::perspective(glm::radians(fieldOfView), aspect, nearClip, farClip);
+	lastAspect = aspectRatio(width, height, lastAspect);
+	return glm::perspective(glm::radians(fieldOfView), lastAspect, nearClip, farClip);
+}
+
+float PerspectiveCamera::aspectRatio(int width, int height, float fallback) {
+	if(width <= 0 || height <= 0) {
+		return fallback;
+	}
+	return static_cast<float>(width) / static_cast<float>(height);
 }
 
 void PerspectiveCamera::update(Step* step) {

@@ -11,6 +11,11 @@ public:
 	glm::quat lastOrientation{1, 0, 0, 0};  // orientation before the last easing step
 	glm::vec3 lookAtSpot{0, 0, 0};          // the point looked at
 	glm::vec3 lookAtOffset{0, 0, 0};        // added to the look-at point
+	float lastAspect = 1.0f;                // width / height of the last window size with an area
+
+	// Width / height of a window size, or the fallback when the size has no area (a minimised window
+	// reports a height of 0), so the projection stays finite.
+	static float aspectRatio(int width, int height, float fallback);
 
 	glm::mat4 getViewMatrix() override;
 	glm::mat4 getProjectionMatrix() override;

@@ -14,6 +14,11 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -182,6 +187,43 @@ TEST_F(ConfigLoadTest, unwritablePathGivesDefaults) {
 	EXPECT_EQ(Config::resolutionX, DEFAULT_WIDTH);
 	EXPECT_EQ(Config::resolutionY, DEFAULT_HEIGHT);
 	EXPECT_EQ(Config::fps, 60);
+}
+
+// A configuration file that exists but cannot be read (here write-only) must not be written over: the
+// defaults are used and the error names the file. Root reads anything, so the load runs in a child
+// process that gives up root first; the child reports through its exit status.
+TEST(ConfigUnreadableTest, existingFileIsLeftAsItIs) {
+	TempDir temp;
+	const std::string kept = R"({"fps": 30, "resolution": {"x": 800, "y": 600}})";
+	TempDir::writeFile(CONFIG_PATH, kept);
+	ASSERT_EQ(chmod(temp.path().c_str(), 0777), 0);
+	ASSERT_EQ(chmod("data", 0777), 0);
+	ASSERT_EQ(chmod(CONFIG_PATH, 0222), 0);
+
+	pid_t child = fork();
+	ASSERT_NE(child, -1);
+	if(child == 0) {
+		if(geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+			_exit(10);
+		}
+		if(std::ifstream(CONFIG_PATH)) {
+			_exit(11); // still able to read: the case cannot be made here
+		}
+		LogCapture log;
+		Config::fps = 5;
+		Config::load(CONFIG_PATH); // no glfwInit: without a monitor the default size is 0 x 0
+		bool reported = log.errors() ==
+		                Texts{"Config file \"data/config.json\" exists but could not be read; the defaults are used "
+		                      "and the file is left as it is."};
+		bool defaults = Config::fps == 60 && !Config::fullscreen && Config::resolutionX == 0 && Config::resolutionY == 0;
+		_exit((reported ? 0 : 1) | (defaults ? 0 : 2));
+	}
+	int status = 0;
+	ASSERT_EQ(waitpid(child, &status, 0), child);
+	ASSERT_TRUE(WIFEXITED(status));
+	EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong log, 2: not the defaults, 10/11: could not make the file unreadable";
+	chmod(CONFIG_PATH, 0644);
+	EXPECT_EQ(TempDir::readFile(CONFIG_PATH), kept);
 }
 
 // Full screen: the window is made on the primary monitor and not moved to (10, 50).

@@ -159,6 +159,36 @@ TEST_F(CameraWindowTest, PerspectiveWorldToScreenDividesXYButNotZ) {
 	EXPECT_NEAR(screen.z, 810.0f / 99.0f, 1e-4f);
 }
 
+// A minimised window reports a height (or width) of 0; X never gives a real window such a size, so the
+// rule is checked on its own and then through a camera that has seen a normal window first.
+TEST(PerspectiveCameraTest, WindowWithoutAreaKeepsTheLastAspect) {
+	struct Case {
+		int width;
+		int height;
+		float expected;
+	};
+	const Case cases[] = {
+	    {1728, 972, 16.0f / 9.0f}, {972, 1728, 9.0f / 16.0f}, {1728, 0, 1.5f},
+	    {0, 972, 1.5f},            {0, 0, 1.5f},              {-5, 10, 1.5f},
+	};
+	for(const Case& c : cases) {
+		EXPECT_FLOAT_EQ(PerspectiveCamera::aspectRatio(c.width, c.height, 1.5f), c.expected)
+		    << c.width << " x " << c.height;
+	}
+}
+
+TEST_F(CameraWindowTest, ProjectionRemembersTheLastWindowAspect) {
+	PerspectiveCamera camera;
+	EXPECT_FLOAT_EQ(camera.lastAspect, 1.0f);
+	glm::mat4 projection = camera.getProjectionMatrix();
+	EXPECT_FLOAT_EQ(camera.lastAspect, 16.0f / 9.0f);
+	for(int col = 0; col < 4; ++col) {
+		for(int row = 0; row < 4; ++row) {
+			EXPECT_TRUE(std::isfinite(projection[col][row]));
+		}
+	}
+}
+
 TEST(PerspectiveCameraTest, LooksAlongPlusXAfterItsFirstUpdate) {
 	DeltaTimeCorrection full(1.0);
 	PerspectiveCamera camera;

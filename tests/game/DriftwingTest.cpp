@@ -1,0 +1,372 @@
+// The real program played as a person would: the built "driftwing" binary runs in a fresh folder (the
+// game's assets linked in) on the test screen, with OpenAL Soft mixing its sound into a WAV file, and is
+// driven by real input from xdotool. A click inside the window first (without a window manager the window
+// starts Armed); F12 saves a screenshot whose pixels must show the sky, the clouds, the ship and the score
+// label; holding Right leans the ship; Escape ends the program with status 0; the WAV must hold music that
+// repeats after one loop. The screenshot is also written as a PNG beside the build, for the README.
+
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+#include <stb/stb_image_write.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string env(const char* name) {
+	const char* value = std::getenv(name);
+	return value == nullptr ? "" : value;
+}
+
+// Runs a shell command; its standard output, trimmed.
+std::string capture(const std::string& command) {
+	std::string out;
+	FILE* pipe = popen(command.c_str(), "r");
+	if(pipe == nullptr) {
+		return out;
+	}
+	std::array<char, 256> buffer{};
+	while(fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) {
+		out += buffer.data();
+	}
+	pclose(pipe);
+	while(!out.empty() && (out.back() == '\n' || out.back() == ' ')) {
+		out.pop_back();
+	}
+	return out;
+}
+
+void xdotool(const std::string& arguments) {
+	ASSERT_EQ(std::system(("xdotool " + arguments).c_str()), 0) << arguments;
+}
+
+bool waitFor(const std::function<bool()>& done, double seconds) {
+	auto end = Clock::now() + std::chrono::milliseconds(static_cast<int>(seconds * 1000));
+	while(Clock::now() < end) {
+		if(done()) {
+			return true;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(50));
+	}
+	return done();
+}
+
+std::vector<std::string> screenshots() {
+	std::vector<std::string> files;
+	std::error_code ec;
+	for(const fs::directory_entry& entry : fs::directory_iterator("data/screenshots", ec)) {
+		files.push_back(entry.path().string());
+	}
+	std::sort(files.begin(), files.end());
+	return files;
+}
+
+// A screenshot: 8-bit RGB, top row first.
+struct Image {
+	int width = 0;
+	int height = 0;
+	std::vector<unsigned char> rgb;
+
+	const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
+};
+
+// Reads the engine's screenshots: uncompressed 32-bit TGA, rows from the bottom up.
+Image readTga(const std::string& path) {
+	std::ifstream in(path, std::ios::binary);
+	std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	Image image;
+	if(bytes.size() < 18 || bytes[2] != 2 || bytes[16] != 32) {
+		return image;
+	}
+	image.width = bytes[12] | (bytes[13] << 8);
+	image.height = bytes[14] | (bytes[15] << 8);
+	bool topFirst = (bytes[17] & 0x20) != 0;
+	if(bytes.size() < 18 + static_cast<size_t>(image.width) * image.height * 4) {
+		return Image();
+	}
+	image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
+	for(int y = 0; y < image.height; ++y) {
+		int row = topFirst ? y : image.height - 1 - y;
+		for(int x = 0; x < image.width; ++x) {
+			const unsigned char* p = &bytes[18 + (static_cast<size_t>(row) * image.width + x) * 4];
+			unsigned char* q = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
+			q[0] = p[2];
+			q[1] = p[1];
+			q[2] = p[0];
+		}
+	}
+	return image;
+}
+
+bool isSky(const unsigned char* p) {
+	return p[0] == 0 && p[1] == 90 && p[2] == 191;
+}
+
+// The ship's red paint (wings, fin, stripes) in any of its shades; neither clouds, sky nor rings have it.
+bool isShipRed(const unsigned char* p) {
+	return p[0] > 90 && p[1] * 10 < p[0] * 4 && p[2] * 10 < p[0] * 4;
+}
+
+// Clouds seen from above: white tops down to the hazy blue between them, never the pure sky.
+bool isCloud(const unsigned char* p) {
+	return p[0] >= 60 && p[2] >= 150;
+}
+
+// The score label's text colour (0, 64, 165), where the glyphs cover fully.
+bool isLabelText(const unsigned char* p) {
+	return p[0] <= 8 && std::abs(p[1] - 64) <= 8 && std::abs(p[2] - 165) <= 8;
+}
+
+struct RedPixels {
+	long count = 0;
+	double tilt = 0; // pixels: mean row of the red right of their middle minus that of the red left of it
+};
+
+RedPixels shipRed(const Image& image) {
+	RedPixels red;
+	std::vector<std::pair<int, int>> points;
+	for(int y = 0; y < image.height; ++y) {
+		for(int x = 0; x < image.width; ++x) {
+			if(isShipRed(image.at(x, y))) {
+				points.emplace_back(x, y);
+			}
+		}
+	}
+	red.count = static_cast<long>(points.size());
+	if(points.empty()) {
+		return red;
+	}
+	double middle = 0;
+	for(const auto& p : points) {
+		middle += p.first;
+	}
+	middle /= static_cast<double>(points.size());
+	double leftRows = 0, rightRows = 0;
+	long left = 0, right = 0;
+	for(const auto& p : points) {
+		if(p.first < middle) {
+			leftRows += p.second;
+			++left;
+		} else {
+			rightRows += p.second;
+			++right;
+		}
+	}
+	if(left > 0 && right > 0) {
+		red.tilt = rightRows / static_cast<double>(right) - leftRows / static_cast<double>(left);
+	}
+	return red;
+}
+
+long countIn(const Image& image, int x0, int y0, int x1, int y1, bool (*test)(const unsigned char*)) {
+	long n = 0;
+	for(int y = y0; y < y1; ++y) {
+		for(int x = x0; x < x1; ++x) {
+			n += test(image.at(x, y)) ? 1 : 0;
+		}
+	}
+	return n;
+}
+
+// With the sanitizer, Mesa's software driver must stay loaded until the program's leak check has run
+// (it leaves its own allocations unreachable when unloaded); the sanitizer's runtime must come first.
+std::string sanitizerPreload() {
+#if defined(__SANITIZE_ADDRESS__)
+	std::ifstream maps("/proc/self/maps");
+	std::string line;
+	while(std::getline(maps, line)) {
+		size_t at = line.find('/');
+		if(at != std::string::npos && line.find("libasan.so") != std::string::npos) {
+			return line.substr(at) + " /usr/lib/x86_64-linux-gnu/dri/swrast_dri.so";
+		}
+	}
+#endif
+	return "";
+}
+
+// Normalised correlation of two equally long runs of samples.
+double correlation(const float* a, const float* b, size_t n) {
+	double ab = 0, aa = 0, bb = 0;
+	for(size_t i = 0; i < n; ++i) {
+		ab += static_cast<double>(a[i]) * b[i];
+		aa += static_cast<double>(a[i]) * a[i];
+		bb += static_cast<double>(b[i]) * b[i];
+	}
+	return aa > 0 && bb > 0 ? ab / std::sqrt(aa * bb) : 0;
+}
+
+} // namespace
+
+TEST(DriftwingTest, playedLikeAPerson) {
+	const std::string binary = env("DRIFTWING_BINARY_DIR") + "/driftwing";
+	const std::string source = env("DRIFTWING_SOURCE_DIR");
+	ASSERT_TRUE(fs::exists(binary)) << binary;
+	ASSERT_FALSE(env("DISPLAY").empty());
+
+	TempDir temp;
+	fs::create_symlink(fs::path(source) / "assets", "assets");
+	const std::string wav = temp.path() + "/out.wav";
+	TempDir::writeFile("alsoft.conf", "[general]\ndrivers=wave\n[wave]\nfile=" + wav + "\n");
+
+	const Clock::time_point launched = Clock::now();
+	pid_t game = fork();
+	ASSERT_NE(game, -1);
+	if(game == 0) {
+		setenv("ALSOFT_CONF", (temp.path() + "/alsoft.conf").c_str(), 1);
+		unsetenv("ALSOFT_DRIVERS");
+		std::string preload = sanitizerPreload();
+		if(!preload.empty()) {
+			setenv("LD_PRELOAD", preload.c_str(), 1);
+		}
+		FILE* log = freopen("game.log", "w", stdout);
+		(void)log;
+		dup2(fileno(stdout), fileno(stderr));
+		execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+		_exit(127);
+	}
+	int status = -1;
+	bool ended = false;
+	auto hasEnded = [&]() {
+		if(!ended && waitpid(game, &status, WNOHANG) == game) {
+			ended = true;
+		}
+		return ended;
+	};
+	// Never leave the program behind, whatever fails below.
+	struct Reaper {
+		pid_t pid;
+		bool* ended;
+		~Reaper() {
+			if(!*ended) {
+				kill(pid, SIGKILL);
+				waitpid(pid, nullptr, 0);
+			}
+		}
+	} reaper{game, &ended};
+
+	std::string window;
+	ASSERT_TRUE(waitFor(
+	    [&]() {
+		    window = capture("xdotool search --name '^Driftwing$' 2>/dev/null | head -n1");
+		    return !window.empty() || hasEnded();
+	    },
+	    60))
+	    << "no window";
+	ASSERT_FALSE(ended) << TempDir::readFile("game.log");
+	std::this_thread::sleep_for(std::chrono::seconds(1));
+	xdotool("mousemove --window " + window + " 400 300 click 1");
+	std::this_thread::sleep_for(std::chrono::milliseconds(500));
+
+	// A screenshot at rest.
+	xdotool("keydown F12");
+	ASSERT_TRUE(waitFor([]() { return screenshots().size() == 1; }, 60)) << "F12 wrote no screenshot";
+	xdotool("keyup F12");
+
+	// Hold Right for a while, then a second screenshot while it is still held.
+	xdotool("keydown Right");
+	std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+	xdotool("keydown F12");
+	bool second = waitFor([]() { return screenshots().size() == 2; }, 60);
+	xdotool("keyup F12");
+	xdotool("keyup Right");
+	ASSERT_TRUE(second) << "F12 wrote no second screenshot";
+
+	// Long enough for the music to come round at least once more (one loop is 8 s).
+	while(Clock::now() - launched < std::chrono::seconds(12)) {
+		std::this_thread::sleep_for(std::chrono::milliseconds(100));
+	}
+	ASSERT_FALSE(hasEnded()) << TempDir::readFile("game.log");
+	xdotool("keydown Escape");
+	bool exited = waitFor(hasEnded, 60);
+	xdotool("keyup Escape");
+	ASSERT_TRUE(exited) << "Escape did not end the program";
+	ASSERT_TRUE(WIFEXITED(status)) << TempDir::readFile("game.log");
+	EXPECT_EQ(WEXITSTATUS(status), 0) << TempDir::readFile("game.log");
+
+	// ---- The pictures ----
+	std::vector<std::string> shots = screenshots();
+	ASSERT_EQ(shots.size(), 2u);
+	Image rest = readTga(shots[0]);
+	Image leaning = readTga(shots[1]);
+	ASSERT_EQ(rest.width, 1728);
+	ASSERT_EQ(rest.height, 972);
+	ASSERT_EQ(leaning.width, 1728);
+	const int w = rest.width;
+	const int h = rest.height;
+
+	// Sky in the top corners, beside the label.
+	EXPECT_TRUE(isSky(rest.at(20, 20)));
+	EXPECT_TRUE(isSky(rest.at(w - 20, 20)));
+	EXPECT_TRUE(isSky(leaning.at(20, 20)));
+	// Clouds over most of the lower half.
+	long cloud = countIn(rest, 0, h / 2, w, h, isCloud);
+	EXPECT_GT(cloud, static_cast<long>(w) * (h / 2) / 2) << "cloud pixels";
+	// The ship's red, and the score label's blue text near the top middle.
+	RedPixels restRed = shipRed(rest);
+	EXPECT_GT(restRed.count, 2000);
+	EXPECT_GT(countIn(rest, w / 3, 0, 2 * w / 3, h / 4, isLabelText), 150) << "label pixels";
+	EXPECT_EQ(countIn(rest, 0, 0, w / 3, h / 4, isLabelText), 0);
+
+	// Holding Right: the ship leans right (its right side lower on the screen); at rest it lies level.
+	RedPixels leaningRed = shipRed(leaning);
+	EXPECT_GT(leaningRed.count, 500);
+	EXPECT_LT(std::fabs(restRed.tilt), 8.0) << "at rest";
+	EXPECT_GT(leaningRed.tilt, 15.0) << "holding Right";
+
+	// For the README: the leaning ship.
+	fs::path png = fs::path(env("DRIFTWING_BINARY_DIR")) / "driftwing-screenshot.png";
+	EXPECT_NE(stbi_write_png(png.c_str(), leaning.width, leaning.height, 3, leaning.rgb.data(), leaning.width * 3), 0);
+
+	// ---- The sound ----
+	SF_INFO info{};
+	SNDFILE* file = sf_open(wav.c_str(), SFM_READ, &info);
+	ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
+	std::vector<float> frames(static_cast<size_t>(info.frames) * info.channels);
+	sf_readf_float(file, frames.data(), info.frames);
+	sf_close(file);
+	std::vector<float> mono(static_cast<size_t>(info.frames));
+	for(size_t i = 0; i < mono.size(); ++i) {
+		mono[i] = frames[i * info.channels];
+	}
+	const double rate = info.samplerate;
+	ASSERT_GT(static_cast<double>(mono.size()) / rate, 10.0) << "seconds of sound";
+
+	size_t start = 0;
+	while(start < mono.size() && std::fabs(mono[start]) < 0.01f) {
+		++start;
+	}
+	const size_t loop = static_cast<size_t>(std::lround(352768.0 * rate / 44100.0)); // one loop of the music
+	const size_t window_ = static_cast<size_t>(rate);                                   // one second compared
+	const size_t from = start + static_cast<size_t>(rate / 2);
+	ASSERT_LT(from + loop + window_ + 64, mono.size()) << "the music did not run for a second loop";
+	double best = 0;
+	for(long lag = -32; lag <= 32; ++lag) {
+		best = std::max(best, correlation(&mono[from], &mono[from + loop + lag], window_));
+	}
+	EXPECT_GT(best, 0.9) << "the second loop does not repeat the first";
+	double energy = 0;
+	for(size_t i = from + loop; i < from + loop + window_; ++i) {
+		energy += static_cast<double>(mono[i]) * mono[i];
+	}
+	EXPECT_GT(std::sqrt(energy / static_cast<double>(window_)), 0.02) << "RMS of the second loop";
+}
