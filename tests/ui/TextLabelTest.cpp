@@ -13,6 +13,7 @@
 #include "render/RenderOptions.h"
 #include "render/ShaderComponentText.h"
 #include "support/DrawSupport.h"
+#include "support/LogCapture.h"
 #include "support/UIFixture.h"
 #include "ui/Font.h"
 #include "ui/Glyph.h"
@@ -311,6 +312,30 @@ TEST_F(TextLabelTest, NarrowTextIsWidened) {
 	TextLabel* label = makeLabel(-1);
 	label->setText(std::string("A\x7f\x80\xe9"));
 	EXPECT_EQ(label->text, (std::wstring{L'A', wchar_t(0x7F), wchar_t(0xFF80), wchar_t(0xFFE9)}));
+}
+
+// A font whose file is missing serves empty glyphs: the label places them all, zero wide, without drawing
+// anything or failing.
+TEST_F(TextLabelTest, FontWithoutFacePlacesEmptyGlyphs) {
+	LogCapture log;
+	auto* missing = new Font("no-such-font.ttf", fontSize, false);
+	EXPECT_EQ(log.errors(), (std::vector<std::string>{"Couldn't load font: no-such-font.ttf"}));
+	auto* label = new TextLabel(world, missing, shader, 50);
+	owned.push_back(label);
+	label->wrapMode = TextLabel::WORD;
+	label->setText("ab cd");
+	std::wstring placed;
+	for(UIGlyph* glyph : label->glyphs) {
+		placed.push_back(glyph->character);
+		EXPECT_EQ(glyph->getWidth(true, true), 0.0f);
+	}
+	EXPECT_EQ(placed, L"ab cd");
+	EXPECT_EQ(label->lineWidth, 0.0f);
+	EXPECT_EQ(label->overflowText, L"");
+	label->update(&step);
+	owned.pop_back();
+	delete label;
+	delete missing;
 }
 
 // The label holds one count on the text shader and every glyph element exactly one more, pooled or shown;
