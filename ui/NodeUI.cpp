@@ -488,12 +488,7 @@ void NodeUI::update(Step* step) {
 				isDown = false;
 			}
 		}
-		if(body != nullptr) {
-			const int state = body->getActivationState();
-			if((state != ISLAND_SLEEPING && state != DISABLE_SIMULATION) || needsRealign) {
-				realign();
-			}
-		}
+		realignIfDue();
 	}
 	childTransform->update(step);
 	if(renderMode == TEXTURE) {
