@@ -21,15 +21,23 @@ bool isConcave(const btCollisionShape* shape) {
 NodeBulletBody::NodeBulletBody(BulletWorld* bodyWorld) : internalPos(0, 0, 0), world(bodyWorld) {}
 
 NodeBulletBody::~NodeBulletBody() {
-	if(world != nullptr && body != nullptr) {
+	deleteBody();
+	delete shape;
+	world = nullptr;
+	shape = nullptr;
+}
+
+void NodeBulletBody::deleteBody() {
+	if(body == nullptr) {
+		return;
+	}
+	// Without the world the body went with it (a world deletes the bodies still in it): only forget it.
+	if(world != nullptr) {
 		world->world->removeRigidBody(body);
 		delete body->getMotionState();
 		delete body;
 	}
-	delete shape;
-	world = nullptr;
 	body = nullptr;
-	shape = nullptr;
 }
 
 void NodeBulletBody::setColliderAsMesh(MeshInterface* mesh) {

@@ -60,4 +60,6 @@ public:
 protected:
 	// The realign rule shared by every body kind's update.
 	void realignIfDue();
+	// Takes the body out of the world and deletes it with its motion state; the shape stays.
+	void deleteBody();
 };

@@ -119,19 +119,6 @@ void NodeUI::deleteFrameObjects() {
 	frameTexture = nullptr;
 }
 
-void NodeUI::deleteBody() {
-	if(body == nullptr) {
-		return;
-	}
-	// Without the world the body went with it (a world deletes the bodies still in it): only forget it.
-	if(world != nullptr) {
-		world->world->removeRigidBody(body);
-		delete body->getMotionState();
-		delete body;
-	}
-	body = nullptr;
-}
-
 // Events
 
 void NodeUI::down() {

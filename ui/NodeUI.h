@@ -171,6 +171,4 @@ private:
 	void forEachChild(const std::function<void(NodeUI*)>& f);
 	// Deletes the off-screen objects and clears their pointers.
 	void deleteFrameObjects();
-	// Takes the body out of the world and deletes it with its motion state.
-	void deleteBody();
 };
