@@ -55,6 +55,14 @@ constexpr float STEER_IMPULSE = 30.0f;                   // per held key and ste
 constexpr float WALL_SPEED = 10.0f;                      // units/s beyond a wall that get damped
 constexpr float MIN_CAMERA_DISTANCE = 3.0f;              // world units
 
+// Runs a completed timer again from zero.
+void restart(Timeout* timer) {
+	timer->completed = false;
+	timer->started = false;
+	timer->elapsedSeconds = 0;
+	timer->start();
+}
+
 } // namespace
 
 MY_Scene::MY_Scene(Game* game)
@@ -381,10 +389,7 @@ void MY_Scene::spawnPuff(tessary::Event*, MeshInterface* puffMesh) {
 	float kickX = 6.0f * random01() - 3.0f;
 	puff->body->applyCentralImpulse(btVector3(kickX, kickY, kickZ));
 
-	trailTimer->completed = false;
-	trailTimer->started = false;
-	trailTimer->elapsedSeconds = 0;
-	trailTimer->start();
+	restart(trailTimer);
 }
 
 void MY_Scene::spawnRing(tessary::Event*, MeshInterface* ringMesh) {
@@ -406,10 +411,7 @@ void MY_Scene::spawnRing(tessary::Event*, MeshInterface* ringMesh) {
 	// ship resting near it.
 	ring->realign();
 
-	ringTimer->completed = false;
-	ringTimer->started = false;
-	ringTimer->elapsedSeconds = 0;
-	ringTimer->start();
+	restart(ringTimer);
 }
 
 void MY_Scene::render(MatrixStack* stack, RenderOptions* options) {
