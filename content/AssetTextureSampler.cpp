@@ -4,8 +4,6 @@
 #include "render/Texture.h"
 #include "render/TextureSampler.h"
 
-#include <memory>
-
 AssetTextureSampler::AssetTextureSampler(Json::Value json, Scenario* scenario) :
 	Asset(json, scenario), sampler(nullptr) {
 	std::string path = resolveSrc(json, "NO_TEXTURE", "assets/textures/",
@@ -13,11 +11,9 @@ AssetTextureSampler::AssetTextureSampler(Json::Value json, Scenario* scenario) :
 
 	// An unreadable file was reported by readFile; one that does not parse leaves the asset without a sampler.
 	std::string text = FileUtils::readFile(path);
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
 	Json::Value definition;
 	std::string errors;
-	if(!reader->parse(text.data(), text.data() + text.size(), &definition, &errors)) {
+	if(!FileUtils::parseJson(text, &definition, &errors)) {
 		return;
 	}
 

@@ -9,8 +9,6 @@
 #include "core/FileUtils.h"
 #include "core/Log.h"
 
-#include <memory>
-
 Scenario* Scenario::current = nullptr;
 AssetTexture* Scenario::defaultTexture = nullptr;
 AssetTextureSampler* Scenario::defaultTextureSampler = nullptr;
@@ -20,13 +18,6 @@ AssetMesh* Scenario::defaultMesh = nullptr;
 std::vector<Asset*> Scenario::defaultAssets;
 
 namespace {
-
-// Parses with the library's default reader settings (comments allowed); errors holds the formatted messages.
-bool parseJson(const std::string& text, Json::Value* value, std::string* errors) {
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	return reader->parse(text.data(), text.data() + text.size(), value, errors);
-}
 
 // Makes one DEFAULT asset from its fixed object when none exists yet, and loads it: no scenario loads the
 // DEFAULT assets, and a fallback texture that was never uploaded would draw black.
@@ -81,7 +72,7 @@ void Scenario::createDefaultAssets() {
 
 void Scenario::readAssets() {
 	std::string errors;
-	if(!parseJson(FileUtils::readFile(src), &root, &errors)) {
+	if(!FileUtils::parseJson(FileUtils::readFile(src), &root, &errors)) {
 		Log::error("JSON parse failed: " + errors);
 		return;
 	}

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 
 bool Config::fullscreen = false;
 int Config::resolutionX = 0;
@@ -65,11 +64,9 @@ void Config::load(const std::string& path) {
 	}
 	std::string text = FileUtils::readFile(path);
 
-	Json::CharReaderBuilder builder; // comments are allowed and kept by default
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
 	Json::Value root;
 	std::string errors;
-	if(!reader->parse(text.data(), text.data() + text.size(), &root, &errors)) {
+	if(!FileUtils::parseJson(text, &root, &errors)) {
 		Log::error("JSON parse failed: " + errors);
 		return;
 	}

@@ -2,7 +2,10 @@
 
 #include "core/Log.h"
 
+#include <json/json.h>
+
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 std::string FileUtils::readFile(const std::string& path) {
@@ -35,4 +38,10 @@ bool FileUtils::createFileIfNotExists(const std::string& path) {
 	}
 	out.close();
 	return true;
+}
+
+bool FileUtils::parseJson(const std::string& text, Json::Value* value, std::string* errors) {
+	Json::CharReaderBuilder builder;
+	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+	return reader->parse(text.data(), text.data() + text.size(), value, errors);
 }

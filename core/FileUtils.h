@@ -1,9 +1,13 @@
 #pragma once
 
-// Whole-file text reading and file tests; paths are relative to the working directory.
+// Whole-file text reading, file tests and JSON text parsing; paths are relative to the working directory.
 // Failures are logged and answered with an empty text or false; nothing here throws.
 
 #include <string>
+
+namespace Json {
+class Value;
+}
 
 class FileUtils {
 public:
@@ -13,4 +17,7 @@ public:
 	static bool fileExists(const std::string& path);
 	// Creates an empty file when none exists; false (and a logged error) when that fails.
 	static bool createFileIfNotExists(const std::string& path);
+	// Parses JSON text with the library's default reader settings (comments allowed). False on a syntax
+	// error, with the library's formatted messages in errors; nothing is logged.
+	static bool parseJson(const std::string& text, Json::Value* value, std::string* errors);
 };
