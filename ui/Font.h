@@ -37,6 +37,10 @@ public:
 	// The character's quad with its texture, built, stored and loaded on first request.
 	Glyph* getMeshInterfaceForChar(wchar_t c);
 
+	// Sets the pixel size and renders c into the face's glyph slot (errors ignored: the slot is used as it
+	// is). Returns the slot, or an empty one when there is no face. Nothing is cached.
+	FT_GlyphSlot renderChar(wchar_t c);
+
 	// Loads every cached mesh, then every cached texture; the font's own flag is left alone.
 	void load() override;
 	// Unloads every cached texture, then every cached mesh; the font's own flag is left alone.
@@ -44,8 +48,4 @@ public:
 
 private:
 	FT_Library library = nullptr; // the library the face belongs to; the face is closed only while it lives
-
-	// Sets the pixel size and renders c into the face's glyph slot (errors ignored: the slot is used as it
-	// is). Returns the slot, or an empty one when there is no face.
-	FT_GlyphSlot renderChar(wchar_t c);
 };

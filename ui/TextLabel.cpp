@@ -51,12 +51,7 @@ bool TextLabel::isAutoWidth() {
 }
 
 float TextLabel::measure(wchar_t c) {
-	if(font->face == nullptr) {
-		return 0;
-	}
-	FT_Set_Pixel_Sizes(font->face, 0, static_cast<FT_UInt>(font->size));
-	FT_Load_Char(font->face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
-	return static_cast<float>(font->face->glyph->bitmap.width);
+	return static_cast<float>(font->renderChar(c)->bitmap.width);
 }
 
 void TextLabel::updateText() {
