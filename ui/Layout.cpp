@@ -13,14 +13,6 @@ void Layout::update(Step* step) {
 
 std::vector<std::pair<Transform*, NodeUI*>> Layout::childElements() {
 	std::vector<std::pair<Transform*, NodeUI*>> result;
-	for(NodeChild* node : contents->children) {
-		Transform* wrapper = dynamic_cast<Transform*>(node);
-		if(wrapper == nullptr || wrapper->children.empty()) {
-			continue;
-		}
-		if(NodeUI* element = dynamic_cast<NodeUI*>(wrapper->children.front())) {
-			result.emplace_back(wrapper, element);
-		}
-	}
+	forEachChildElement([&result](Transform* wrapper, NodeUI* element) { result.emplace_back(wrapper, element); });
 	return result;
 }

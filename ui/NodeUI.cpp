@@ -277,16 +277,20 @@ void NodeUI::resolveVerticalUnits(NodeUI* reference) {
 	resolveChildrenVerticalUnits(height.type == UIUnit::AUTO ? reference : this);
 }
 
-void NodeUI::forEachChild(const std::function<void(NodeUI*)>& f) {
+void NodeUI::forEachChildElement(const std::function<void(Transform* wrapper, NodeUI* element)>& f) {
 	for(NodeChild* node : contents->children) {
 		auto* wrapper = dynamic_cast<Transform*>(node);
 		if(wrapper == nullptr || wrapper->children.empty()) {
 			continue;
 		}
 		if(auto* element = dynamic_cast<NodeUI*>(wrapper->children.front())) {
-			f(element);
+			f(wrapper, element);
 		}
 	}
+}
+
+void NodeUI::forEachChild(const std::function<void(NodeUI*)>& f) {
+	forEachChildElement([&f](Transform*, NodeUI* element) { f(element); });
 }
 
 void NodeUI::resolveChildrenHorizontalUnits(NodeUI* reference) {

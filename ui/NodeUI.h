@@ -166,6 +166,10 @@ public:
 	void load() override;
 	void unload() override;
 
+protected:
+	// Calls f on each child element under the contents, in order, with the wrapping transform that places it.
+	void forEachChildElement(const std::function<void(Transform* wrapper, NodeUI* element)>& f);
+
 private:
 	// Calls f on each child element under the contents, in order.
 	void forEachChild(const std::function<void(NodeUI*)>& f);
