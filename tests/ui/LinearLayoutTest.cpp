@@ -26,6 +26,13 @@ inline void PrintTo(const vec2& v, std::ostream* os) {
 
 namespace {
 
+struct PlacementCase {
+	HorizontalAlignment horizontal;
+	VerticalAlignment vertical;
+	std::vector<glm::vec2> sizes;    // outer sizes of the children, in order
+	std::vector<glm::vec2> expected; // their places, in the same order
+};
+
 // Every test deletes its layouts (with their children) before the fixture deletes the world.
 class LinearLayoutTest : public UIFixture {
 protected:
@@ -57,14 +64,27 @@ protected:
 		return glm::vec2(child->parents.front()->translationVector);
 	}
 
-	Step step;
-};
+	// Lays out each case in a fresh layout of the given pixel size and compares every child's place.
+	template<typename MakeLayout>
+	void expectPlacements(const std::vector<PlacementCase>& cases, MakeLayout makeLayout, glm::vec2 size) {
+		for(size_t i = 0; i < cases.size(); ++i) {
+			SCOPED_TRACE("case " + std::to_string(i));
+			const PlacementCase& c = cases[i];
+			LinearLayout* layout = makeLayout();
+			layout->setPixelWidth(size.x);
+			layout->setPixelHeight(size.y);
+			layout->horizontalAlignment = c.horizontal;
+			layout->verticalAlignment = c.vertical;
+			std::vector<NodeUI*> children = addChildren(layout, c.sizes);
+			layout->update(&step);
+			for(size_t k = 0; k < children.size(); ++k) {
+				EXPECT_EQ(placeOf(children[k]), c.expected[k]) << "child " << k;
+			}
+			delete layout;
+		}
+	}
 
-struct PlacementCase {
-	HorizontalAlignment horizontal;
-	VerticalAlignment vertical;
-	std::vector<glm::vec2> sizes;    // outer sizes of the children, in order
-	std::vector<glm::vec2> expected; // their places, in the same order
+	Step step;
 };
 
 } // namespace
@@ -85,21 +105,7 @@ TEST_F(LinearLayoutTest, HorizontalPlacesChildrenInARow) {
 		// A value outside the three counts as LEFT and BOTTOM.
 		{static_cast<H>(7), static_cast<V>(-1), row, {{0, 0}, {10, 0}, {30, 0}}},
 	};
-	for(size_t i = 0; i < cases.size(); ++i) {
-		SCOPED_TRACE("case " + std::to_string(i));
-		const PlacementCase& c = cases[i];
-		auto* layout = new HorizontalLinearLayout(world);
-		layout->setPixelWidth(100);
-		layout->setPixelHeight(50);
-		layout->horizontalAlignment = c.horizontal;
-		layout->verticalAlignment = c.vertical;
-		std::vector<NodeUI*> children = addChildren(layout, c.sizes);
-		layout->update(&step);
-		for(size_t k = 0; k < children.size(); ++k) {
-			EXPECT_EQ(placeOf(children[k]), c.expected[k]) << "child " << k;
-		}
-		delete layout;
-	}
+	expectPlacements(cases, [this] { return new HorizontalLinearLayout(world); }, glm::vec2(100, 50));
 }
 
 // A stack inside a 100 x 100 layout: the first child on top, the last lowest.
@@ -116,21 +122,7 @@ TEST_F(LinearLayoutTest, VerticalStacksChildrenFromTheTop) {
 		{H::CENTER, V::BOTTOM, stack, {{45, 50}, {30, 30}, {40, 0}}},
 		{H::CENTER, V::TOP, {{20, 30}}, {{40, 70}}},
 	};
-	for(size_t i = 0; i < cases.size(); ++i) {
-		SCOPED_TRACE("case " + std::to_string(i));
-		const PlacementCase& c = cases[i];
-		auto* layout = new VerticalLinearLayout(world);
-		layout->setPixelWidth(100);
-		layout->setPixelHeight(100);
-		layout->horizontalAlignment = c.horizontal;
-		layout->verticalAlignment = c.vertical;
-		std::vector<NodeUI*> children = addChildren(layout, c.sizes);
-		layout->update(&step);
-		for(size_t k = 0; k < children.size(); ++k) {
-			EXPECT_EQ(placeOf(children[k]), c.expected[k]) << "child " << k;
-		}
-		delete layout;
-	}
+	expectPlacements(cases, [this] { return new VerticalLinearLayout(world); }, glm::vec2(100, 100));
 }
 
 // The summed axis adds outer sizes (margins and paddings count); the other axis takes the largest child.
