@@ -83,8 +83,9 @@ void startEngine() {
 	static const bool started = [] {
 		// The software rasteriser draws on this thread instead of a pool of workers: a forked child then has
 		// a GL driver that works (a fork copies only the calling thread), and the leak checker has fewer
-		// threads to stop.
+		// threads to stop. The shader-cache writer is one more thread, so the cache is off too.
 		setenv("LP_NUM_THREADS", "0", 0);
+		setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
 		keepDriverLoaded();
 		tessary::initialize("Driftwing fuzz");
 		return true;
