@@ -7,17 +7,15 @@
 #include "core/Event.h"
 #include "core/EventManager.h"
 
+#include "core/FileUtils.h"
+
 #include <json/json.h>
 
-#include <memory>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
 	Json::Value json;
 	std::string errors;
-	const char* text = reinterpret_cast<const char*>(data);
-	if(!reader->parse(text, text + size, &json, &errors)) {
+	if(!FileUtils::parseJson(std::string(reinterpret_cast<const char*>(data), size), &json, &errors)) {
 		return 0;
 	}
 

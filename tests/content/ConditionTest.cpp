@@ -4,6 +4,8 @@
 #include "content/Condition.h"
 #include "content/ConditionEquality.h"
 
+#include "support/JsonText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,15 +13,6 @@
 #include <string>
 
 namespace {
-
-Json::Value parse(const std::string& text) {
-	Json::Value value;
-	std::string errors;
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
-	return value;
-}
 
 // Stands in for a scenario: conditions only keep the pointer.
 Scenario* const SOME_SCENARIO = reinterpret_cast<Scenario*>(0x1234);
@@ -40,7 +33,7 @@ TEST(Condition, equalityReadsItsTextsAndKeepsTheScenario) {
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.json);
-		std::unique_ptr<Condition> condition(Condition::create(parse(c.json), SOME_SCENARIO));
+		std::unique_ptr<Condition> condition(Condition::create(parseJson(c.json), SOME_SCENARIO));
 		auto* equality = dynamic_cast<ConditionEquality*>(condition.get());
 		ASSERT_NE(equality, nullptr);
 		EXPECT_EQ(equality->target, c.target);
@@ -66,7 +59,7 @@ TEST(Condition, anyOtherTypeThrowsInvalidTriggerType) {
 		SCOPED_TRACE(json);
 		const char* thrown = nullptr;
 		try {
-			delete Condition::create(parse(json), SOME_SCENARIO);
+			delete Condition::create(parseJson(json), SOME_SCENARIO);
 		} catch(const char* text) {
 			thrown = text;
 		}

@@ -9,6 +9,8 @@
 #include "content/Option.h"
 #include "core/Event.h"
 
+#include "support/JsonText.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -18,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-Json::Value parse(const std::string& text) {
-	Json::Value value;
-	std::string errors;
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
-	return value;
-}
 
 Scenario* const SOME_SCENARIO = reinterpret_cast<Scenario*>(0x1234);
 
@@ -43,7 +36,7 @@ std::string thrownText(const std::function<void()>& build) {
 } // namespace
 
 TEST(Conversation, anObjectWithoutKeysHasNoEntriesNoOptionsAndTheDefaultId) {
-	Conversation conversation(parse("{}"), SOME_SCENARIO);
+	Conversation conversation(parseJson("{}"), SOME_SCENARIO);
 	EXPECT_EQ(conversation.id, "NO_ID");
 	EXPECT_EQ(conversation.currentDialogue, -1);
 	EXPECT_TRUE(conversation.dialogue.empty());
@@ -78,13 +71,13 @@ TEST(Conversation, textKeysTakeDefaultsNullAndTypedValues) {
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.json);
-		Conversation conversation(parse(c.json), SOME_SCENARIO);
+		Conversation conversation(parseJson(c.json), SOME_SCENARIO);
 		EXPECT_EQ(c.read(conversation), c.expected);
 	}
 }
 
 TEST(Conversation, entriesAndOptionsKeepFileOrder) {
-	Conversation conversation(parse(R"({
+	Conversation conversation(parseJson(R"({
 		"id": "intro",
 		"dialogue": [{"speaker": "first"}, {"speaker": "second"}, {"speaker": "third"}],
 		"options": [{"label": "a"}, {"label": "b"}]
@@ -114,14 +107,14 @@ TEST(Dialogue, linesAreReadInOrderAsText) {
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.json);
-		Dialogue dialogue(parse(c.json), SOME_SCENARIO);
+		Dialogue dialogue(parseJson(c.json), SOME_SCENARIO);
 		EXPECT_EQ(dialogue.text, c.expected);
 		EXPECT_EQ(dialogue.currentText, -1);
 	}
 }
 
 TEST(Dialogue, triggersAndConditionsAreKeptAsRead) {
-	Dialogue dialogue(parse(R"({
+	Dialogue dialogue(parseJson(R"({
 		"triggers": [
 			{"type": "openDoor", "args": {"door": {"value": "north"}, "speed": {"value": 2.5}}},
 			{"type": "wave"}
@@ -147,7 +140,7 @@ TEST(Dialogue, triggersAndConditionsAreKeptAsRead) {
 // A refused condition after lines, triggers and good conditions: the text passes out, and everything that
 // was built on the way is freed (a leak fails the sanitizer run).
 TEST(Dialogue, aRefusedConditionPassesOutAndLeavesNothingBehind) {
-	Json::Value json = parse(R"({
+	Json::Value json = parseJson(R"({
 		"text": ["line"],
 		"triggers": [{"type": "a"}, {"type": "b"}],
 		"conditions": [{"type": "equality"}, {"type": "nope"}]
@@ -156,7 +149,7 @@ TEST(Dialogue, aRefusedConditionPassesOutAndLeavesNothingBehind) {
 }
 
 TEST(Conversation, aRefusedConditionInALaterEntryPassesOutAndLeavesNothingBehind) {
-	Json::Value json = parse(R"({
+	Json::Value json = parseJson(R"({
 		"dialogue": [
 			{"triggers": [{"type": "a"}], "conditions": [{"type": "equality"}]},
 			{"conditions": [{"variable": "no type"}]}
@@ -180,7 +173,7 @@ TEST(Conversation, aMalformedStructurePassesTheLibrarysErrorOutAndLeavesNothingB
 	};
 	for(const char* text : cases) {
 		SCOPED_TRACE(text);
-		Json::Value json = parse(text);
+		Json::Value json = parseJson(text);
 		EXPECT_THROW(Conversation(json, SOME_SCENARIO), Json::LogicError);
 	}
 }

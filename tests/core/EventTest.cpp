@@ -2,25 +2,17 @@
 
 #include "core/Event.h"
 
+#include "support/JsonText.h"
+
 #include <gtest/gtest.h>
 #include <json/json.h>
 
 #include <cmath>
 #include <limits>
 #include <map>
-#include <memory>
 #include <string>
 
 namespace {
-
-Json::Value parse(const std::string& text) {
-	Json::CharReaderBuilder builder;
-	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	Json::Value value;
-	std::string errors;
-	EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
-	return value;
-}
 
 struct JsonCase {
 	const char* name;
@@ -54,7 +46,7 @@ const JsonCase jsonCases[] = {
 TEST(EventTest, readsJsonEvents) {
 	for(const JsonCase& c : jsonCases) {
 		SCOPED_TRACE(c.name);
-		tessary::Event event(parse(c.json));
+		tessary::Event event(parseJson(c.json));
 		EXPECT_EQ(event.tag, c.tag);
 		EXPECT_EQ(event.floatData, c.floats);
 		EXPECT_EQ(event.stringData, c.texts);
@@ -72,7 +64,7 @@ TEST(EventTest, malformedJsonThrowsTheLibraryError) {
 	};
 	for(const char* json : malformed) {
 		SCOPED_TRACE(json);
-		EXPECT_THROW(tessary::Event event(parse(json)), Json::LogicError);
+		EXPECT_THROW(tessary::Event event(parseJson(json)), Json::LogicError);
 	}
 }
 

@@ -83,14 +83,7 @@ protected:
 	void SetUp() override {
 		writeConfig(R"({"resolution": {"x": 64, "y": 48}, "fps": 50})");
 		EngineFixture::SetUp();
-		tessary::step = Step();
-		tessary::lastStepTime = 0;
-		tessary::deltaTimeCorrection = 1.0;
-		Keyboard* keyboard = Keyboard::getInstance();
-		keyboard->pressedKeys.clear();
-		keyboard->update();
-		Mouse::getInstance()->update();
-		glfwSetTime(0);
+		resetLoop();
 	}
 
 	// A game whose first scene is a RecordingScene under "first".

@@ -124,14 +124,7 @@ protected:
 		setenv("ALSOFT_DRIVERS", "null", 1);
 		writeConfig(R"({"resolution": {"x": 64, "y": 48}, "fps": 50})");
 		EngineFixture::SetUp();
-		tessary::step = Step();
-		tessary::lastStepTime = 0;
-		tessary::deltaTimeCorrection = 1.0;
-		Keyboard* keyboard = Keyboard::getInstance();
-		keyboard->pressedKeys.clear();
-		keyboard->update();
-		Mouse::getInstance()->update();
-		glfwSetTime(0);
+		resetLoop();
 		// The stock splashes read their files relative to the working folder.
 		const std::string source = std::string(std::getenv("DRIFTWING_SOURCE_DIR")) + "/" + ENGINE_FOLDER;
 		for(const char* name : {"splash-engine.png", "splash-tessaryworks.png", "Vantor 2.ogg", "Tessary Works.ogg"}) {

@@ -19,5 +19,9 @@ protected:
 	// Writes "data/config.json" before start-up (call from a SetUp override before EngineFixture::SetUp).
 	void writeConfig(const std::string& json);
 
+	// Puts the loop's globals (step, last step time, time correction), the keyboard, the mouse and the
+	// clock back to a fresh start, for tests that drive the game loop step by step.
+	static void resetLoop();
+
 	std::unique_ptr<TempDir> temp;
 };
