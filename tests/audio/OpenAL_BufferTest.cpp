@@ -3,6 +3,7 @@
 
 #include "audio/OpenAL_Buffer.h"
 
+#include "support/ALQuery.h"
 #include "support/AudioFixture.h"
 #include "support/SoundFile.h"
 #include "support/TempDir.h"
@@ -17,16 +18,6 @@
 #include <vector>
 
 using OpenAL_BufferTest = AudioFixture;
-
-namespace {
-
-ALint bufferProperty(ALuint id, ALenum property) {
-	ALint value = -1;
-	alGetBufferi(id, property, &value);
-	return value;
-}
-
-} // namespace
 
 TEST_F(OpenAL_BufferTest, decodesWavFilesWithTheirCountsFormatsAndUploadSizes) {
 	struct Case {
@@ -56,10 +47,10 @@ TEST_F(OpenAL_BufferTest, decodesWavFilesWithTheirCountsFormatsAndUploadSizes) {
 		EXPECT_EQ(buffer.format, c.expectFormat);
 		EXPECT_EQ(buffer.samples, written) << "every value decoded as written, interleaved";
 		EXPECT_TRUE(alIsBuffer(buffer.bufferId));
-		EXPECT_EQ(bufferProperty(buffer.bufferId, AL_SIZE), c.expectBytes);
-		EXPECT_EQ(bufferProperty(buffer.bufferId, AL_CHANNELS), c.expectAlChannels);
-		EXPECT_EQ(bufferProperty(buffer.bufferId, AL_BITS), 16);
-		EXPECT_EQ(bufferProperty(buffer.bufferId, AL_FREQUENCY), c.sampleRate);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), c.expectBytes);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_CHANNELS), c.expectAlChannels);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_BITS), 16);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_FREQUENCY), c.sampleRate);
 		EXPECT_EQ(buffer.referenceCount, 0);
 		EXPECT_FALSE(buffer.autoRelease);
 	}
@@ -74,7 +65,7 @@ TEST_F(OpenAL_BufferTest, decodesOggVorbis) {
 	ASSERT_EQ(buffer.numSamples, frames * 2);
 	EXPECT_EQ(buffer.sampleRate, 44100);
 	EXPECT_EQ(buffer.format, AL_FORMAT_STEREO16);
-	EXPECT_EQ(bufferProperty(buffer.bufferId, AL_SIZE), frames * 4);
+	EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), frames * 4);
 	// Vorbis is lossy: the decoded tone stays within a few percent of the one written.
 	double error = 0;
 	double signal = 0;
@@ -108,7 +99,7 @@ TEST_F(OpenAL_BufferTest, filesWithoutSamplesGiveAnEmptyBuffer) {
 		EXPECT_EQ(buffer.numSamples, 0);
 		EXPECT_EQ(buffer.sampleRate, c.expectRate);
 		EXPECT_TRUE(buffer.samples.empty());
-		EXPECT_EQ(bufferProperty(buffer.bufferId, AL_SIZE), 0);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), 0);
 	}
 }
 
@@ -157,6 +148,6 @@ TEST_F(OpenAL_BufferTest, flacLengthComesFromTheDataNotTheHeader) {
 		EXPECT_EQ(buffer.numSamples, frames * 2);
 		EXPECT_EQ(buffer.samples, written);
 		EXPECT_EQ(buffer.sampleRate, 8000);
-		EXPECT_EQ(bufferProperty(buffer.bufferId, AL_SIZE), frames * 4);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), frames * 4);
 	}
 }

@@ -8,6 +8,7 @@
 #include "audio/OpenAL_Source.h"
 #include "core/Step.h"
 
+#include "support/ALQuery.h"
 #include "support/AudioFixture.h"
 #include "support/SoundFile.h"
 
@@ -28,18 +29,6 @@ const size_t EDGE_FRAMES = RATE / 1000; // 1 ms: how far a measured edge may mov
 // A mono tone of the given number of values.
 void writeTone(const std::string& path, int values) {
 	ASSERT_TRUE(SoundFile::write(path, SoundFile::tone(values, 1, 1000.0, 0.5), 1));
-}
-
-ALint sourceInt(ALuint id, ALenum property) {
-	ALint value = -12345;
-	alGetSourcei(id, property, &value);
-	return value;
-}
-
-ALint bufferSize(ALuint id) {
-	ALint value = -1;
-	alGetBufferi(id, AL_SIZE, &value);
-	return value;
 }
 
 } // namespace
@@ -79,10 +68,10 @@ TEST_F(OpenAL_SoundStreamTest, playQueuesTheFirstChunks) {
 		EXPECT_EQ(stream.nextChunk, c.expectQueued.size());
 		EXPECT_EQ(sourceInt(stream.source->sourceId, AL_BUFFERS_QUEUED), static_cast<ALint>(c.expectQueued.size()));
 		for(size_t i = 0; i < c.expectQueued.size(); ++i) {
-			EXPECT_EQ(bufferSize(stream.bufferIds[i]), c.expectQueued[i]) << "buffer " << i;
+			EXPECT_EQ(bufferInt(stream.bufferIds[i], AL_SIZE), c.expectQueued[i]) << "buffer " << i;
 		}
 		for(size_t i = c.expectQueued.size(); i < stream.bufferIds.size(); ++i) {
-			EXPECT_EQ(bufferSize(stream.bufferIds[i]), 0) << "buffer " << i << " was never filled";
+			EXPECT_EQ(bufferInt(stream.bufferIds[i], AL_SIZE), 0) << "buffer " << i << " was never filled";
 		}
 	}
 }
@@ -97,7 +86,7 @@ TEST_F(OpenAL_SoundStreamTest, fillBufferGivesFullChunksThenTheRestThenNothing) 
 	} expected[] = {{1, 8820}, {1, 8820}, {1, 2360}, {0, 2360}};
 	for(const auto& e : expected) {
 		EXPECT_EQ(stream.fillBuffer(id), e.result);
-		EXPECT_EQ(bufferSize(id), e.bytes);
+		EXPECT_EQ(bufferInt(id, AL_SIZE), e.bytes);
 	}
 	EXPECT_EQ(stream.nextChunk, 3u);
 	// The values uploaded are the file's own.

@@ -6,6 +6,7 @@
 #include "audio/OpenAL_Source.h"
 #include "core/Step.h"
 
+#include "support/ALQuery.h"
 #include "support/AudioFixture.h"
 #include "support/SoundFile.h"
 
@@ -17,18 +18,6 @@
 using OpenAL_SoundTest = AudioFixture;
 
 namespace {
-
-ALint sourceInt(ALuint id, ALenum property) {
-	ALint value = -12345;
-	alGetSourcei(id, property, &value);
-	return value;
-}
-
-ALfloat sourceGain(ALuint id) {
-	ALfloat value = -1;
-	alGetSourcef(id, AL_GAIN, &value);
-	return value;
-}
 
 // A sound on a new source and buffer of the file, all three with the same auto-release flag.
 OpenAL_Sound* makeSound(const char* path, bool autoRelease, const std::string& category) {
@@ -67,7 +56,7 @@ TEST_F(OpenAL_SoundTest, playSetsGainFromTheCategory) {
 		OpenAL_Sound* sound = makeSound(nullptr, true, c.category);
 		sound->gain = c.ownGain;
 		sound->play(false);
-		EXPECT_FLOAT_EQ(sourceGain(sound->source->sourceId), c.expectGain);
+		EXPECT_FLOAT_EQ(sourceFloat(sound->source->sourceId, AL_GAIN), c.expectGain);
 		delete sound;
 	}
 	ASSERT_EQ(OpenAL_Sound::categoryGains.count("ambient"), 1u);

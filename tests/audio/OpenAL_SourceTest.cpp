@@ -4,28 +4,13 @@
 #include "audio/OpenAL_Source.h"
 #include "core/Step.h"
 
+#include "support/ALQuery.h"
 #include "support/AudioFixture.h"
 #include "support/SoundFile.h"
 
 #include <gtest/gtest.h>
 
 using OpenAL_SourceTest = AudioFixture;
-
-namespace {
-
-ALint sourceInt(ALuint id, ALenum property) {
-	ALint value = -12345;
-	alGetSourcei(id, property, &value);
-	return value;
-}
-
-ALfloat sourceFloat(ALuint id, ALenum property) {
-	ALfloat value = -12345;
-	alGetSourcef(id, property, &value);
-	return value;
-}
-
-} // namespace
 
 TEST_F(OpenAL_SourceTest, constructorMakesAListenerRelativeSourceOnTheBuffer) {
 	auto* buffer = new OpenAL_Buffer(nullptr, false);
