@@ -37,7 +37,9 @@
 #include <GLFW/glfw3.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <sstream>
 
 namespace {
@@ -122,7 +124,7 @@ MY_Scene::MY_Scene(Game* game)
 	childTransform->addChild(ship, true);
 	shipMesh->magFilter = GL_NEAREST;
 	shipMesh->minFilter = GL_NEAREST;
-	shipMesh->pushTexture(Scenario::getTexture("SHIP")->texture);
+	lendTexture(shipMesh, Scenario::getTexture("SHIP")->texture);
 	ship->setColliderAsBoundingBox();
 	ship->createRigidBody(10, COLLIDE_ALL, COLLIDE_ALL);
 	ship->body->setLinearFactor(btVector3(1, 1, 0));
@@ -148,12 +150,12 @@ MY_Scene::MY_Scene(Game* game)
 	MeshInterface* puffMesh = firstMesh("SPHERE");
 	puffMesh->magFilter = GL_NEAREST;
 	puffMesh->minFilter = GL_NEAREST;
-	puffMesh->pushTexture(Scenario::getTexture("TRAIL")->texture);
+	lendTexture(puffMesh, Scenario::getTexture("TRAIL")->texture);
 
 	MeshInterface* ringMesh = firstMesh("RING");
 	ringMesh->magFilter = GL_NEAREST;
 	ringMesh->minFilter = GL_NEAREST;
-	ringMesh->pushTexture(Scenario::getTexture("RING")->texture);
+	lendTexture(ringMesh, Scenario::getTexture("RING")->texture);
 
 	trailTimer = new Timeout(static_cast<double>(0.05f), [this, puffMesh](tessary::Event* event) {
 		spawnPuff(event, puffMesh);
@@ -189,6 +191,15 @@ MY_Scene::~MY_Scene() {
 		childTransform = nullptr;
 		ownsChildTransform = false;
 	}
+	// Each found by pointer from the back, so a mesh standing in for several ids gives back each texture once.
+	for(auto lent = lentTextures.rbegin(); lent != lentTextures.rend(); ++lent) {
+		std::vector<Texture*>& textures = lent->first->textures;
+		auto found = std::find(textures.rbegin(), textures.rend(), lent->second);
+		if(found != textures.rend()) {
+			lent->first->removeTextureAt(static_cast<unsigned int>(std::distance(found, textures.rend()) - 1));
+		}
+	}
+	lentTextures.clear();
 	baseShader->decrementAndDelete();
 	textShader->decrementAndDelete();
 	renderSurface->decrementAndDelete();
@@ -240,6 +251,11 @@ BulletMeshEntity* MY_Scene::makeBody(MeshInterface* mesh) {
 	// (the scene's own count keeps the shader alive), so the shader is freed once the scene lets it go.
 	baseShader->decrementAndDelete();
 	return entity;
+}
+
+void MY_Scene::lendTexture(MeshInterface* mesh, Texture* texture) {
+	mesh->pushTexture(texture);
+	lentTextures.emplace_back(mesh, texture);
 }
 
 void MY_Scene::retire(BulletMeshEntity* entity) {

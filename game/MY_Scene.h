@@ -10,6 +10,7 @@
 #include "ui/UILayer.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class BulletMeshEntity;
@@ -23,6 +24,7 @@ class RenderSurface;
 class Shader;
 class StandardFrameBuffer;
 class TextLabel;
+class Texture;
 class Timeout;
 
 namespace tessary {
@@ -55,10 +57,15 @@ public:
 	float roll = 0.0f;                 // degrees: the ship's eased roll about z
 	OpenAL_Sound* music;               // "BGM", looped; updated every step; owned by its asset
 	OpenAL_Sound* blip;                // "BLIP", played once per caught ring; owned by its asset
+	// Textures appended (with a count) to meshes the scene does not own: the ship, puff and ring meshes of
+	// their assets, or the DEFAULT mesh standing in for one, which outlives this scenario's textures. The
+	// destructor takes each back.
+	std::vector<std::pair<MeshInterface*, Texture*>> lentTextures;
 
 	// Builds everything from the current scenario's assets; the GL context must be current.
 	explicit MY_Scene(Game* game);
-	// Deletes the tree (every body leaves the world), gives back the five counts, then frees world and timers.
+	// Deletes the tree (every body leaves the world), takes back the lent textures, gives back the five
+	// counts, then frees world and timers. The scenario whose assets the scene uses must still exist.
 	~MY_Scene() override;
 
 	// One step of play: physics, timers, cloud scroll, puffs, rings and score, steering, walls, roll,
@@ -85,6 +92,8 @@ public:
 private:
 	// A mesh body in the world, drawn with the base shader; no collider or body yet.
 	BulletMeshEntity* makeBody(MeshInterface* mesh);
+	// Appends the texture to a mesh the scene does not own and notes it in lentTextures.
+	void lendTexture(MeshInterface* mesh, Texture* texture);
 	// Takes a puff or ring out of the tree and deletes it (and its body) with its holder transform.
 	void retire(BulletMeshEntity* entity);
 	// Moves every cloud v by the step's scroll, then takes the same whole number off all of them.

@@ -9,8 +9,10 @@
 #include <GL/glew.h>
 #include <btBulletCollisionCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr float lineWidth = 2.5f; // pixels
@@ -24,6 +26,13 @@ void colour(const Shader* shader, float r, float g, float b, float a) {
 	if(shader->aVertexColorLocation >= 0) {
 		glVertexAttrib4f(static_cast<GLuint>(shader->aVertexColorLocation), r, g, b, a);
 	}
+}
+
+// Every drawer not yet deleted: a world that is deleted must reach the drawers made for it even when it
+// does not hold them. Never freed, so that no drawer outlives it at exit.
+std::vector<BulletDebugDrawer*>& liveDrawers() {
+	static auto* drawers = new std::vector<BulletDebugDrawer*>();
+	return *drawers;
 }
 
 void vertex(const Shader* shader, double x, double y, double z) {
@@ -41,6 +50,7 @@ BulletDebugDrawer::BulletDebugDrawer(btCollisionWorld* drawnWorld)
 	shader->addComponent(new ShaderComponentTexture(shader, -1));
 	shader->compileShader();
 	shader->load();
+	liveDrawers().push_back(this);
 }
 
 BulletDebugDrawer::~BulletDebugDrawer() {
@@ -48,8 +58,18 @@ BulletDebugDrawer::~BulletDebugDrawer() {
 		world->setDebugDrawer(nullptr);
 	}
 	world = nullptr;
+	std::vector<BulletDebugDrawer*>& drawers = liveDrawers();
+	drawers.erase(std::remove(drawers.begin(), drawers.end(), this), drawers.end());
 	delete shader;
 	shader = nullptr;
+}
+
+void BulletDebugDrawer::forgetWorld(const btCollisionWorld* deleted) {
+	for(BulletDebugDrawer* drawer : liveDrawers()) {
+		if(drawer->world == deleted) {
+			drawer->world = nullptr;
+		}
+	}
 }
 
 void BulletDebugDrawer::render(MatrixStack* stack, RenderOptions* options) {

@@ -15,15 +15,20 @@ class BulletDebugDrawer : public btIDebugDraw, public Entity {
 public:
 	int debugMode = 0; // Bullet's debug-draw mode bits; 0 asks for nothing
 	// Not owned: the world render asks to draw itself, or null (then render draws nothing). Whoever deletes
-	// the world first clears this; a deleted BulletWorld clears it for a drawer attached to it.
+	// the world first clears this; a deleted BulletWorld clears it in every drawer made for it, attached or not.
 	btCollisionWorld* world;
 	// Owned outright (not counted): made and loaded by the constructor, deleted by the destructor.
 	ComponentShaderBase* shader;
 
+	// Registers the drawer among the live drawers, so that its world can find it when it is deleted.
 	explicit BulletDebugDrawer(btCollisionWorld* world);
 	// Detaches itself from its world when it is still that world's drawer (the world would otherwise call
-	// a deleted drawer from its next step or draw), then deletes the shader.
+	// a deleted drawer from its next step or draw), leaves the live drawers, then deletes the shader.
 	~BulletDebugDrawer() override;
+
+	// Clears the world of every live drawer made for this world, which is being deleted; the world's holder
+	// calls it (BulletWorld does), whether the world holds one of those drawers or not.
+	static void forgetWorld(const btCollisionWorld* world);
 
 	BulletDebugDrawer(const BulletDebugDrawer&) = delete;
 	BulletDebugDrawer& operator=(const BulletDebugDrawer&) = delete;

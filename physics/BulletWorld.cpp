@@ -21,12 +21,8 @@ BulletWorld::BulletWorld(float gravityX, float gravityY, float gravityZ)
 }
 
 BulletWorld::~BulletWorld() {
-	// A drawer of ours must not ask this world to draw itself once it is gone.
-	if(auto* drawer = dynamic_cast<BulletDebugDrawer*>(world->getDebugDrawer())) {
-		if(drawer->world == world) {
-			drawer->world = nullptr;
-		}
-	}
+	// No drawer made for this world may ask it to draw itself once it is gone, attached or not.
+	BulletDebugDrawer::forgetWorld(world);
 	world->setDebugDrawer(nullptr);
 	for(int i = world->getNumConstraints() - 1; i >= 0; --i) {
 		btTypedConstraint* constraint = world->getConstraint(i);

@@ -24,8 +24,8 @@ public:
 	// Gravity in units per second squared.
 	BulletWorld(float gravityX, float gravityY, float gravityZ);
 	// Removes and deletes what is still in the world (constraints, then objects with their motion states,
-	// last first), then the five parts. Collision shapes are left to their owners. A BulletDebugDrawer that
-	// draws this world is detached and forgets it.
+	// last first), then the five parts. Collision shapes are left to their owners. Every BulletDebugDrawer
+	// made for this world forgets it, and the one attached is detached.
 	~BulletWorld() override;
 
 	// Several owners of one set of Bullet objects would delete them twice.

@@ -49,7 +49,8 @@ void NodeBulletBody::setColliderAsMesh(MeshInterface* mesh) {
 }
 
 void NodeBulletBody::createRigidBody(float mass, short collisionGroup, short collisionMask) {
-	if(shape == nullptr || body != nullptr) {
+	// Without a world there is nowhere to put the body: as without a shape, nothing is made.
+	if(shape == nullptr || world == nullptr || body != nullptr) {
 		return;
 	}
 	btTransform start;
@@ -76,7 +77,11 @@ void NodeBulletBody::translatePhysical(float x, float y, float z, bool relative)
 
 void NodeBulletBody::rotatePhysical(float angleDegrees, float axisX, float axisY, float axisZ, bool relative) {
 	if(body != nullptr) {
-		btQuaternion turn(btVector3(axisX, axisY, axisZ).normalized(), angleDegrees * degreesToRadians);
+		const btVector3 axis(axisX, axisY, axisZ);
+		// The zero axis has no direction to turn about (normalising it gives NaN): it is no turn.
+		const btQuaternion turn = axis.length2() > 0
+			? btQuaternion(axis.normalized(), angleDegrees * degreesToRadians)
+			: btQuaternion::getIdentity();
 		btTransform& transform = body->getWorldTransform();
 		transform.setRotation(relative ? turn * transform.getRotation() : turn);
 	}

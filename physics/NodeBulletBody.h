@@ -40,11 +40,12 @@ public:
 
 	// Makes the body at internalPos without rotation and adds it to the world with the group and mask (0xFFFF
 	// and 0xFFFF collide with everything, 0 and 0 with nothing). Mass 0 makes a static body; so does a concave
-	// shape, whose inertia stays zero. Needs a shape and no body yet; does nothing otherwise.
+	// shape, whose inertia stays zero. Needs a shape, a world and no body yet; does nothing otherwise.
 	virtual void createRigidBody(float mass, short collisionGroup, short collisionMask);
 	// Sets the rotation of the body's world transform to angleDegrees about the axis (normalised here); with
-	// relative, the new turn is applied after the current rotation. The position stays; the motion state is
-	// not touched and the body is not woken. Only asks for a realign when there is no body.
+	// relative, the new turn is applied after the current rotation. The zero axis is no turn (relative keeps
+	// the rotation, absolute sets none). The position stays; the motion state is not touched and the body is
+	// not woken. Only asks for a realign when there is no body.
 	virtual void rotatePhysical(float angleDegrees, float axisX, float axisY, float axisZ, bool relative);
 
 	// Moves the origin of the body's world transform (relative adds). The motion state is not touched and the

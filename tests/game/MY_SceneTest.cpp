@@ -8,6 +8,7 @@
 #include "audio/OpenAL_Source.h"
 #include "content/AssetAudio.h"
 #include "content/AssetMesh.h"
+#include "content/AssetTexture.h"
 #include "content/Scenario.h"
 #include "core/Keyboard.h"
 #include "core/Step.h"
@@ -26,6 +27,7 @@
 #include "render/RenderSurface.h"
 #include "render/Shader.h"
 #include "render/StandardFrameBuffer.h"
+#include "render/Texture.h"
 #include "render/TriMesh.h"
 #include "support/GameEngine.h"
 #include "support/InputState.h"
@@ -44,6 +46,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <string>
 #include <thread>
@@ -76,9 +79,17 @@ protected:
 	}
 
 	void start(const std::string& scenarioPath = "assets/scenario.json") {
+		loadScenario(scenarioPath);
+		makeGame();
+	}
+
+	void loadScenario(const std::string& scenarioPath) {
 		scenario = new Scenario(scenarioPath);
 		Scenario::current = scenario;
 		scenario->load();
+	}
+
+	void makeGame() {
 		game = new MY_Game();
 		scene = dynamic_cast<MY_Scene*>(game->scenes.at("test"));
 		ASSERT_NE(scene, nullptr);
@@ -271,7 +282,42 @@ TEST_F(SceneTest, theFiveCountedResourcesAreGivenBack) {
 	base->decrementAndDelete();
 }
 
+// The ship, puff and ring meshes belong to the scenario's assets and outlive the scene: each has the
+// scene's texture while the scene lives, and after it the textures and texture counts it had before.
+TEST_F(SceneTest, theSceneGivesBackTheTexturesItLentToAssetMeshes) {
+	loadScenario("assets/scenario.json");
+	struct Lent {
+		const char* mesh;
+		const char* texture;
+	};
+	const Lent lent[] = {{"SHIP", "SHIP"}, {"SPHERE", "TRAIL"}, {"RING", "RING"}};
+	std::vector<std::vector<Texture*>> before;
+	std::vector<int> countsBefore;
+	for(const Lent& l : lent) {
+		before.push_back(MY_Scene::firstMesh(l.mesh)->textures);
+		countsBefore.push_back(Scenario::getTexture(l.texture)->texture->referenceCount);
+	}
+	makeGame();
+	update(40); // puffs and rings drawn from those meshes come and go
+	for(size_t i = 0; i < std::size(lent); ++i) {
+		SCOPED_TRACE(lent[i].mesh);
+		const std::vector<Texture*>& textures = MY_Scene::firstMesh(lent[i].mesh)->textures;
+		ASSERT_EQ(textures.size(), before[i].size() + 1);
+		EXPECT_EQ(textures.back(), Scenario::getTexture(lent[i].texture)->texture);
+	}
+
+	delete game;
+	game = nullptr;
+	for(size_t i = 0; i < std::size(lent); ++i) {
+		SCOPED_TRACE(lent[i].mesh);
+		EXPECT_EQ(MY_Scene::firstMesh(lent[i].mesh)->textures, before[i]);
+		EXPECT_EQ(Scenario::getTexture(lent[i].texture)->texture->referenceCount, countsBefore[i]);
+	}
+}
+
 // A mesh asset without any mesh (an OBJ file with no shape) must not be indexed: the DEFAULT mesh serves.
+// The DEFAULT mesh outlives every scenario, so the scene takes back the scenario's texture it appended to
+// it: the next scenario's scene then draws it without reaching a freed texture.
 TEST_F(SceneTest, aMeshAssetWithoutMeshesFallsBackToTheDefaultMesh) {
 	TempDir::writeFile("assets/meshes/empty.obj", "# no shapes\n");
 	for(const std::string id : {"SHIP", "SPHERE", "RING"}) {
@@ -282,21 +328,22 @@ TEST_F(SceneTest, aMeshAssetWithoutMeshesFallsBackToTheDefaultMesh) {
 		TempDir::writeFile("assets/empty-mesh.json", json);
 
 		LogCapture log;
-		start("assets/empty-mesh.json");
-		EXPECT_EQ(log.warnings(), Texts{"Mesh \"" + id + "\" holds no mesh: the DEFAULT mesh is used."});
+		loadScenario("assets/empty-mesh.json");
 		MeshInterface* fallback = Scenario::defaultMesh->meshes.front();
+		const std::vector<Texture*> before = fallback->textures;
+		makeGame();
+		EXPECT_EQ(log.warnings(), Texts{"Mesh \"" + id + "\" holds no mesh: the DEFAULT mesh is used."});
 		if(id == "SHIP") {
 			EXPECT_EQ(scene->ship->mesh, fallback);
 		}
 		EXPECT_EQ(MY_Scene::firstMesh(id), fallback);
+		EXPECT_EQ(fallback->textures.size(), before.size() + 1);
 		update(70); // puffs and rings are made from whichever mesh stood in
+		game->draw();
 
 		delete game;
 		game = nullptr;
-		// The scene appended this scenario's textures to the shared DEFAULT mesh; they go with the scenario.
-		while(!fallback->textures.empty()) {
-			fallback->removeTextureAt(0);
-		}
+		EXPECT_EQ(fallback->textures, before);
 		delete scenario;
 		scenario = nullptr;
 	}

@@ -316,15 +316,37 @@ TEST_F(BulletDebugDrawerTest, deletedDrawerIsDetachedFromItsWorld) {
 	world->world->debugDrawWorld();
 }
 
-// A deleted world is forgotten by the drawer attached to it, which then draws nothing.
-TEST_F(BulletDebugDrawerTest, deletedWorldIsForgottenByItsDrawer) {
-	addBox();
-	makeDrawer();
-	drawer->setDebugMode(btIDebugDraw::DBG_DrawWireframe);
-	delete world;
-	world = nullptr;
-	EXPECT_EQ(drawer->world, nullptr);
-	RenderOptions options;
-	EXPECT_EQ(render(drawer, options), black());
-	EXPECT_EQ(drawer->lines, 0);
+// A deleted world is forgotten by every drawer made for it, whether the world holds that drawer or
+// another one or none: each then draws nothing, and deleting it touches no freed world.
+TEST_F(BulletDebugDrawerTest, deletedWorldIsForgottenByItsDrawers) {
+	enum Attached { OURS, ANOTHER, NONE };
+	struct Case {
+		const char* name;
+		Attached attached;
+	};
+	for(const Case& c : {Case{"attached", OURS}, Case{"another attached", ANOTHER}, Case{"none attached", NONE}}) {
+		SCOPED_TRACE(c.name);
+		if(world == nullptr) {
+			world = new BulletWorld(0, -9.8f, 0);
+		}
+		addBox();
+		drawer = new ProbeDrawer(world->world);
+		std::unique_ptr<BulletDebugDrawer> other(new BulletDebugDrawer(world->world));
+		if(c.attached == OURS) {
+			world->world->setDebugDrawer(drawer);
+		} else if(c.attached == ANOTHER) {
+			world->world->setDebugDrawer(other.get());
+		}
+		drawer->setDebugMode(btIDebugDraw::DBG_DrawWireframe);
+
+		delete world;
+		world = nullptr;
+		EXPECT_EQ(drawer->world, nullptr);
+		EXPECT_EQ(other->world, nullptr);
+		RenderOptions options;
+		EXPECT_EQ(render(drawer, options), black());
+		EXPECT_EQ(drawer->lines, 0);
+		delete drawer;
+		drawer = nullptr;
+	}
 }

@@ -203,7 +203,9 @@ TEST_F(BulletMeshEntityTest, fallingBodyCarriesItsMesh) {
 	EXPECT_NEAR(lowest.y, y - 1.0f, 1e-4f);
 }
 
-// Destroyed before its world: its body leaves the world, and the shader and mesh counts it held go back.
+// Destroyed before its world: its body leaves the world and the mesh count it held goes back. Of the
+// shader it gives back one of the two counts it took: this pins that count rule, which leaves a surplus
+// count for the entity's owner to give back (anOwnerThatGivesBackTheSurplus... shows the owner's balance).
 TEST_F(BulletMeshEntityTest, destroyedBeforeItsWorld) {
 	ComponentShaderBase* red = redShader();
 	TriMesh* mesh = makeOffCentreMesh();
@@ -223,10 +225,32 @@ TEST_F(BulletMeshEntityTest, destroyedBeforeItsWorld) {
 	EXPECT_EQ(world->world->getNumCollisionObjects(), 1);
 	EXPECT_EQ(world->world->getCollisionObjectArray()[0], kept->body);
 	EXPECT_EQ(mesh->referenceCount, 1);
-	EXPECT_EQ(red->referenceCount, shaderBefore + 1);
+	EXPECT_EQ(red->referenceCount, shaderBefore + 1); // the surplus, left to the owner
 	delete kept;
 	EXPECT_EQ(world->world->getNumCollisionObjects(), 0);
 	EXPECT_TRUE(mesh->decrementAndDelete());
+}
+
+// The balance the game relies on: an owner that holds one count of an auto-release shader and gives back
+// each entity's surplus count right after making it is left with only its own count once the entities are
+// gone, and giving that back frees the shader.
+TEST_F(BulletMeshEntityTest, anOwnerThatGivesBackTheSurplusFreesTheSharedShaderLast) {
+	auto* shared = new ComponentShaderBase(true);
+	shared->addComponent(new ShaderComponentMVP(shared));
+	shared->addComponent(new ShaderComponentTexture(shared, -1));
+	shared->compileShader();
+	shared->incrementReferenceCount(); // the owner's own count
+	std::vector<BulletMeshEntity*> entities;
+	for(int i = 0; i < 3; ++i) {
+		entities.push_back(new BulletMeshEntity(world, makeOffCentreMesh(), shared));
+		EXPECT_FALSE(shared->decrementAndDelete()); // the surplus
+	}
+	EXPECT_EQ(shared->referenceCount, 1 + 3);
+	for(BulletMeshEntity* entity : entities) {
+		delete entity;
+	}
+	EXPECT_EQ(shared->referenceCount, 1);
+	EXPECT_TRUE(shared->decrementAndDelete());
 }
 
 // Destroyed after its world, its world pointer cleared as owners must: the world freed body and motion

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -288,6 +289,50 @@ TEST_F(NodeBulletBodyTest, operationsWithoutBody) {
 	EXPECT_TRUE(node.needsRealign);
 	node.update(&step);
 	EXPECT_TRUE(node.childTransform->isIdentity);
+}
+
+// createRigidBody makes no body without a world to put it in, nor a second body over the first.
+TEST_F(NodeBulletBodyTest, createRigidBodyNeedsAWorldAndNoBodyYet) {
+	struct Case {
+		const char* name;
+		bool hasWorld;
+		bool bodyBefore;
+	};
+	for(const Case& c : {Case{"no world", false, false}, Case{"a body already", true, true}}) {
+		SCOPED_TRACE(c.name);
+		NodeBulletBody node(c.hasWorld ? &world : nullptr);
+		node.shape = new btBoxShape(btVector3(1, 1, 1));
+		if(c.bodyBefore) {
+			node.createRigidBody(1.0f, short(0xFFFF), short(0xFFFF));
+		}
+		btRigidBody* before = node.body;
+		node.createRigidBody(2.0f, short(0xFFFF), short(0xFFFF));
+		EXPECT_EQ(node.body, before);
+		EXPECT_EQ(world.world->getNumCollisionObjects(), c.bodyBefore ? 1 : 0);
+	}
+}
+
+// A turn about the zero axis is no turn: a relative one keeps the body's rotation, an absolute one sets
+// none; the node still copies the (finite) rotation at its next update.
+TEST_F(NodeBulletBodyTest, rotatePhysicalAboutTheZeroAxisIsNoTurn) {
+	struct Case {
+		bool relative;
+		glm::vec3 xTurnedTo; // where the final rotation sends (1, 0, 0)
+	};
+	for(const Case& c : {Case{true, {0, 0, -1}}, Case{false, {1, 0, 0}}}) {
+		SCOPED_TRACE(c.relative);
+		auto node = makeBody(btVector3(0, 0, 0));
+		node->rotatePhysical(90, 0, 1, 0, false);
+		node->update(&step);
+		node->rotatePhysical(45, 0, 0, 0, c.relative);
+		EXPECT_TRUE(node->needsRealign);
+		const btQuaternion rotation = node->body->getWorldTransform().getRotation();
+		for(int i = 0; i < 4; ++i) {
+			EXPECT_TRUE(std::isfinite(rotation[i])) << i;
+		}
+		node->update(&step);
+		expectNear(turned(*node, {1, 0, 0}), c.xTurnedTo);
+	}
 }
 
 // A node takes its body out of the world and frees body, motion state and shape.
