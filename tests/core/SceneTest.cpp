@@ -206,6 +206,16 @@ TEST_F(SceneTest, F12TakesOneScreenshotWhenItGoesDown) {
 	scene->update(&tessary::step);
 	keyboard->update();
 	EXPECT_EQ(savedScreenshots(log), 2u);
+
+	// A quick tap, down and up again before the next step: another.
+	keyboard->keyUpListener(GLFW_KEY_F12);
+	scene->update(&tessary::step);
+	keyboard->update();
+	keyboard->keyDownListener(GLFW_KEY_F12);
+	keyboard->keyUpListener(GLFW_KEY_F12);
+	scene->update(&tessary::step);
+	keyboard->update();
+	EXPECT_EQ(savedScreenshots(log), 3u);
 	EXPECT_TRUE(log.errors().empty());
 }
 
