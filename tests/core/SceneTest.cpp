@@ -216,6 +216,7 @@ TEST_F(SceneTest, F12TakesOneScreenshotWhenItGoesDown) {
 	scene->update(&tessary::step);
 	keyboard->update();
 	EXPECT_EQ(savedScreenshots(log), 3u);
+	EXPECT_EQ(screenshotFiles().size(), 3u); // each in its own file, however close together
 	EXPECT_TRUE(log.errors().empty());
 }
 
