@@ -19,9 +19,26 @@
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
 #include <string>
 #include <vector>
+
+namespace {
+// Creates a new screenshot file for the time stamp and never opens one that exists: the plain name first,
+// then "_2", "_3", ... before ".tga", so shots within one second, or left by an earlier run, are all kept.
+// Null when the file cannot be made for another reason; name then holds the name that failed.
+std::FILE* openNewScreenshot(const std::string& stamp, std::string* name) {
+	for(int count = 1;; ++count) {
+		*name = "data/screenshots/" + stamp + (count == 1 ? "" : "_" + std::to_string(count)) + ".tga";
+		// "x": exclusive creation, so an existing file is refused rather than truncated.
+		std::FILE* file = std::fopen(name->c_str(), "wbx");
+		if(file != nullptr || errno != EEXIST) {
+			return file;
+		}
+	}
+}
+} // namespace
 
 // Up, up, down, down, left, right, left, right, B, A.
 const int Game::KEY_SEQUENCE[10] = {GLFW_KEY_UP,   GLFW_KEY_UP,    GLFW_KEY_DOWN, GLFW_KEY_DOWN, GLFW_KEY_LEFT,
@@ -212,15 +229,15 @@ void Game::unload() {
 }
 
 void Game::takeScreenshot() {
-	std::string name = "data/screenshots/" + tessary::getTimestamp() + ".tga";
 	int width = viewportWidth;
 	int height = viewportHeight;
 	std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);
 	glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
-	std::ofstream out(name, std::ios::binary | std::ios::trunc);
-	if(!out) {
+	std::string name;
+	std::FILE* out = openNewScreenshot(tessary::getTimestamp(), &name);
+	if(out == nullptr) {
 		Log::error("Screenshot \"" + name + "\" not saved");
 		return;
 	}
@@ -229,10 +246,11 @@ void Game::takeScreenshot() {
 	                            static_cast<unsigned char>(width & 0xFF), static_cast<unsigned char>((width >> 8) & 0xFF),
 	                            static_cast<unsigned char>(height & 0xFF), static_cast<unsigned char>((height >> 8) & 0xFF),
 	                            32, 8};
-	out.write(reinterpret_cast<const char*>(header), sizeof(header));
+	std::fwrite(header, 1, sizeof(header), out);
 	for(size_t i = 0; i < pixels.size(); i += 4) {
 		std::swap(pixels[i], pixels[i + 2]); // RGBA -> BGRA
 	}
-	out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+	std::fwrite(pixels.data(), 1, pixels.size(), out);
+	std::fclose(out);
 	Log::info("Screenshot \"" + name + "\" saved");
 }

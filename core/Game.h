@@ -60,6 +60,7 @@ public:
 	void printFps();
 	void load() override;
 	void unload() override;
-	// Saves the default frame buffer as "data/screenshots/<timestamp>.tga".
+	// Saves the default frame buffer as "data/screenshots/<timestamp>.tga"; later shots in the same second
+	// get "_2", "_3", ... before ".tga", and no existing file is written over.
 	void takeScreenshot();
 };

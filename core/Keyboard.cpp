@@ -10,14 +10,15 @@ void Keyboard::keyDownListener(int key) {
 	pressedKeys[key] = key;
 }
 
+// A press stays in the just-pressed set when the key goes up again before the next step, so a quick tap
+// is still seen as pressed by that step's update.
 void Keyboard::keyUpListener(int key) {
 	justReleasedKeys[key] = key;
 	pressedKeys.erase(key);
-	justPressedKeys.erase(key);
 }
 
 bool Keyboard::keyDown(int key) const {
-	return justPressedKeys.count(key) != 0 || pressedKeys.count(key) != 0;
+	return pressedKeys.count(key) != 0;
 }
 
 bool Keyboard::keyJustDown(int key) const {

@@ -20,7 +20,7 @@ public:
 
 	void keyDownListener(int key);
 	void keyUpListener(int key);
-	bool keyDown(int key) const;
+	bool keyDown(int key) const; // held now; a key tapped since the last step is just pressed, not down
 	bool keyJustDown(int key) const;
 	bool keyJustUp(int key) const;
 	// Empties the just-pressed and just-released sets; called by the loop after each executed step.

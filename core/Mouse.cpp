@@ -29,10 +29,10 @@ void Mouse::mouseDownListener(int button) {
 	pressedButtons[button] = button;
 }
 
+// As with keys, a click that goes down and up between two steps stays just pressed for the next update.
 void Mouse::mouseUpListener(int button) {
 	justReleasedButtons[button] = button;
 	pressedButtons.erase(button);
-	justPressedButtons.erase(button);
 }
 
 bool Mouse::leftJustPressed() const {

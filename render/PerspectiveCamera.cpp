@@ -18,6 +18,10 @@ glm::mat4 PerspectiveCamera::getProjectionMatrix() {
 	int width = 0;
 	int height = 0;
 	glfwGetWindowSize(tessary::window, &width, &height);
+	return projectionForSize(width, height);
+}
+
+glm::mat4 PerspectiveCamera::projectionForSize(int width, int height) {
 	lastAspect = aspectRatio(width, height, lastAspect);
 	return glm::perspective(glm::radians(fieldOfView), lastAspect, nearClip, farClip);
 }

@@ -18,6 +18,9 @@ public:
 	static float aspectRatio(int width, int height, float fallback);
 
 	glm::mat4 getViewMatrix() override;
+	// The projection for the window's current size.
 	glm::mat4 getProjectionMatrix() override;
+	// The projection for a window of the given size in pixels; a size without area keeps lastAspect.
+	glm::mat4 projectionForSize(int width, int height);
 	void update(Step* step) override;
 };

@@ -22,6 +22,7 @@
 #include "render/TriMesh.h"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <cmath>
@@ -466,6 +467,10 @@ void NodeUI::update(Step* step) {
 			}
 			if(mouse->leftJustPressed()) {
 				down();
+				// Pressed and released again between two steps: the click ends here as well.
+				if(mouse->leftJustReleased() && mouse->pressedButtons.count(GLFW_MOUSE_BUTTON_LEFT) == 0) {
+					up();
+				}
 				hitByRay = false;
 			} else if(mouse->leftJustReleased()) {
 				up();

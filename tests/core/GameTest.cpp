@@ -42,6 +42,8 @@ public:
 		++updates;
 		if(keyboard->keyJustUp(GLFW_KEY_A)) {
 			sawKeyUpA = true;
+			// A tap whose press and release came in one poll.
+			sawTapA = keyboard->keyJustDown(GLFW_KEY_A) && !keyboard->keyDown(GLFW_KEY_A);
 		}
 		if(onUpdate) {
 			onUpdate();
@@ -62,6 +64,7 @@ public:
 	int updates = 0;
 	int renders = 0;
 	bool sawKeyUpA = false;
+	bool sawTapA = false;
 	bool flagAtRender = false;
 	Shader* shaderAtRender = reinterpret_cast<Shader*>(1);
 };
@@ -177,6 +180,8 @@ TEST_F(GameTest, stepsOnlyWhenDueAndPollsOnlyInSteps) {
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));
 	}
 	EXPECT_TRUE(scene->sawKeyUpA);
+	// The whole tap waited in the queue, so the update that saw it released also saw it pressed.
+	EXPECT_TRUE(scene->sawTapA);
 	EXPECT_TRUE(Keyboard::getInstance()->justReleasedKeys.empty()); // cleared after the step
 	delete game;
 }

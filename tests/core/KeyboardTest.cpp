@@ -72,7 +72,10 @@ constexpr int REP = GLFW_REPEAT;
 INSTANTIATE_TEST_SUITE_P(
     Keyboard, KeyboardStepTest,
     ::testing::Values(
-        KeyCase{"pressAndReleaseInOneStep", {{{P, R}, {false, false, true}}, {{}, {false, false, false}}}},
+        // A quick tap between two steps: seen as pressed and released by one update, not held.
+        KeyCase{"pressAndReleaseInOneStep", {{{P, R}, {false, true, true}}, {{}, {false, false, false}}}},
+        KeyCase{"twoTapsInOneStep", {{{P, R, P, R}, {false, true, true}}, {{}, {false, false, false}}}},
+        KeyCase{"tapWhileHeld", {{{P}, {true, true, false}}, {{R, P, R}, {false, true, true}}}},
         KeyCase{"releaseAndPressInOneStep", {{{P}, {true, true, false}}, {{R, P}, {true, true, true}}}},
         KeyCase{"heldOverSteps",
                 {{{P}, {true, true, false}}, {{}, {true, false, false}}, {{}, {true, false, false}}}},
@@ -129,9 +132,10 @@ TEST(KeyboardTest, modifierFlagsFollowTheLastEvent) {
 		EXPECT_EQ(keyboard->alt, c.alt);
 		EXPECT_EQ(keyboard->super, c.super);
 	}
-	// The repeats in between left the sets as the press made them; the release then emptied the held set.
+	// The repeats in between left the sets as the press made them; the release then emptied the held set,
+	// and the press stays just pressed until the step ends.
 	EXPECT_TRUE(keyboard->pressedKeys.empty());
-	EXPECT_TRUE(keyboard->justPressedKeys.empty());
+	EXPECT_EQ(keyboard->justPressedKeys.size(), 1u);
 	EXPECT_EQ(keyboard->justReleasedKeys.size(), 1u);
 }
 

@@ -155,7 +155,9 @@ constexpr int R = GLFW_RELEASE;
 INSTANTIATE_TEST_SUITE_P(
     Mouse, MouseButtonTest,
     ::testing::Values(
-        ButtonCase{"clickInOneStep", {{{{LEFT, P}, {LEFT, R}}, false, false, true}, {{}, false, false, false}}},
+        // A quick click between two steps: seen as pressed and released by one update, not held.
+        ButtonCase{"clickInOneStep", {{{{LEFT, P}, {LEFT, R}}, false, true, true}, {{}, false, false, false}}},
+        ButtonCase{"clickWhileHeld", {{{{LEFT, P}}, true, true, false}, {{{LEFT, R}, {LEFT, P}, {LEFT, R}}, false, true, true}}},
         ButtonCase{"releaseAndPressInOneStep", {{{{LEFT, P}}, true, true, false}, {{{LEFT, R}, {LEFT, P}}, true, true, true}}},
         ButtonCase{"heldOverSteps", {{{{LEFT, P}}, true, true, false}, {{}, true, false, false}, {{{LEFT, R}}, false, false, true}}},
         ButtonCase{"otherButtonsAreNotLeft", {{{{RIGHT, P}, {GLFW_MOUSE_BUTTON_MIDDLE, P}}, false, false, false},

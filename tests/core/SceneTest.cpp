@@ -206,6 +206,17 @@ TEST_F(SceneTest, F12TakesOneScreenshotWhenItGoesDown) {
 	scene->update(&tessary::step);
 	keyboard->update();
 	EXPECT_EQ(savedScreenshots(log), 2u);
+
+	// A quick tap, down and up again before the next step: another.
+	keyboard->keyUpListener(GLFW_KEY_F12);
+	scene->update(&tessary::step);
+	keyboard->update();
+	keyboard->keyDownListener(GLFW_KEY_F12);
+	keyboard->keyUpListener(GLFW_KEY_F12);
+	scene->update(&tessary::step);
+	keyboard->update();
+	EXPECT_EQ(savedScreenshots(log), 3u);
+	EXPECT_EQ(screenshotFiles().size(), 3u); // each in its own file, however close together
 	EXPECT_TRUE(log.errors().empty());
 }
 

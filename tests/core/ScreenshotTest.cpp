@@ -1,5 +1,6 @@
-// Screenshots: the TGA file of a small window drawn in known colours, the log texts, a folder that cannot
-// be written, and the time stamp that names the file. Runs in a real 4 x 3 window.
+// Screenshots: the TGA file of a small window drawn in known colours, the log texts, the names of shots
+// within one second and beside earlier files, a folder that cannot be written, and the time stamp that
+// names the file. Runs in a real 4 x 3 window.
 
 #include "core/Game.h"
 #include "core/Scene.h"
@@ -13,8 +14,10 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -69,6 +72,16 @@ std::vector<std::filesystem::path> screenshotFiles() {
 	return files;
 }
 
+// The file names in the screenshot folder, sorted.
+std::vector<std::string> screenshotNames() {
+	std::vector<std::string> names;
+	for(const std::filesystem::path& file : screenshotFiles()) {
+		names.push_back(file.filename().string());
+	}
+	std::sort(names.begin(), names.end());
+	return names;
+}
+
 class ScreenshotTest : public EngineFixture {
 protected:
 	void SetUp() override {
@@ -96,6 +109,22 @@ protected:
 		stampBefore = tessary::getTimestamp();
 		game->takeScreenshot();
 		stampAfter = tessary::getTimestamp();
+	}
+
+	// Runs body in an empty screenshot folder with the time stamp taken before it, until one run stays
+	// within one second (a second boundary can fall inside a run); returns that stamp.
+	std::string withinOneSecond(const std::function<void(const std::string&)>& body) {
+		std::string stamp;
+		for(int attempt = 0; attempt < 5; ++attempt) {
+			std::filesystem::remove_all("data/screenshots");
+			std::filesystem::create_directory("data/screenshots");
+			stamp = tessary::getTimestamp();
+			body(stamp);
+			if(stamp == tessary::getTimestamp()) {
+				break;
+			}
+		}
+		return stamp;
 	}
 
 	bool isExpectedName(const std::string& name) const {
@@ -149,25 +178,37 @@ TEST_F(ScreenshotTest, WritesAnUncompressedTgaOfTheWindow) {
 	EXPECT_TRUE(log.errors().empty());
 }
 
-TEST_F(ScreenshotTest, SavingTwiceInOneSecondReplacesTheFile) {
-	std::string stamp;
-	std::string first;
-	std::string second;
-	// Retry on the rare run where a second boundary falls between the two calls.
-	for(int attempt = 0; attempt < 5; ++attempt) {
-		std::filesystem::remove_all("data/screenshots");
-		std::filesystem::create_directory("data/screenshots");
-		stamp = tessary::getTimestamp();
+// Later shots in the same second get "_2", "_3", ... before ".tga"; each is a whole picture, logged under
+// its own name.
+TEST_F(ScreenshotTest, ShotsWithinOneSecondAreAllKept) {
+	LogCapture log;
+	const std::string stamp = withinOneSecond([&](const std::string&) {
+		log.messages.clear();
 		drawAndSave();
 		game->takeScreenshot();
-		if(stamp == tessary::getTimestamp() && stamp == stampBefore && stamp == stampAfter) {
-			break;
-		}
+		game->takeScreenshot();
+	});
+	const std::vector<std::string> names = {stamp + ".tga", stamp + "_2.tga", stamp + "_3.tga"};
+	ASSERT_EQ(screenshotNames(), names);
+	ASSERT_EQ(log.infos().size(), names.size());
+	for(size_t i = 0; i < names.size(); ++i) {
+		EXPECT_EQ(std::filesystem::file_size("data/screenshots/" + names[i]), 18u + kWidth * kHeight * 4u);
+		EXPECT_EQ(log.infos()[i], "Screenshot \"data/screenshots/" + names[i] + "\" saved");
 	}
-	std::vector<std::filesystem::path> files = screenshotFiles();
-	ASSERT_EQ(files.size(), 1u);
-	EXPECT_EQ(files[0].filename().string(), stamp + ".tga");
-	EXPECT_EQ(std::filesystem::file_size(files[0]), 18u + kWidth * kHeight * 4u);
+	EXPECT_TRUE(log.errors().empty());
+}
+
+// Files of this second left by an earlier run keep their bytes; the new shot takes the next free suffix.
+TEST_F(ScreenshotTest, AnExistingFileIsNeverWrittenOver) {
+	const std::string stamp = withinOneSecond([&](const std::string& now) {
+		TempDir::writeFile("data/screenshots/" + now + ".tga", "earlier run");
+		TempDir::writeFile("data/screenshots/" + now + "_2.tga", "earlier run, second shot");
+		drawAndSave();
+	});
+	ASSERT_EQ(screenshotNames(), (std::vector<std::string>{stamp + ".tga", stamp + "_2.tga", stamp + "_3.tga"}));
+	EXPECT_EQ(TempDir::readFile("data/screenshots/" + stamp + ".tga"), "earlier run");
+	EXPECT_EQ(TempDir::readFile("data/screenshots/" + stamp + "_2.tga"), "earlier run, second shot");
+	EXPECT_EQ(std::filesystem::file_size("data/screenshots/" + stamp + "_3.tga"), 18u + kWidth * kHeight * 4u);
 }
 
 TEST_F(ScreenshotTest, UnwritableFolderIsReported) {

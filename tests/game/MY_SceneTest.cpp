@@ -686,14 +686,24 @@ TEST_F(SceneTest, atRestTheRollAndDistanceDoNotMove) {
 	EXPECT_EQ(scene->roll, 0.0f);
 }
 
+// Held down, or tapped down and up again between two steps: either way the next update closes.
 TEST_F(SceneTest, escapeSetsTheCloseFlagInThatUpdate) {
 	start();
-	update();
-	EXPECT_FALSE(glfwWindowShouldClose(tessary::window));
 	Keyboard* keyboard = Keyboard::getInstance();
-	keyboard->keyDownListener(GLFW_KEY_ESCAPE);
-	update();
-	EXPECT_TRUE(glfwWindowShouldClose(tessary::window));
+	for(bool tapped : {false, true}) {
+		SCOPED_TRACE(tapped ? "tapped" : "held");
+		glfwSetWindowShouldClose(tessary::window, GLFW_FALSE);
+		update();
+		EXPECT_FALSE(glfwWindowShouldClose(tessary::window));
+		keyboard->keyDownListener(GLFW_KEY_ESCAPE);
+		if(tapped) {
+			keyboard->keyUpListener(GLFW_KEY_ESCAPE);
+		}
+		update();
+		EXPECT_TRUE(glfwWindowShouldClose(tessary::window));
+		keyboard->keyUpListener(GLFW_KEY_ESCAPE);
+		update();
+	}
 }
 
 // The music is updated by the scene at every step, so its playback position is polled while it plays.

@@ -189,6 +189,22 @@ TEST_F(CameraWindowTest, ProjectionRemembersTheLastWindowAspect) {
 	}
 }
 
+// The sizes a minimised window reports, handed to the projection directly: after a normal window they keep
+// its aspect, so the matrix stays finite and unchanged; a window with an area again is followed at once.
+TEST(PerspectiveCameraTest, ProjectionForASizeWithoutAreaKeepsTheLastAspect) {
+	PerspectiveCamera camera;
+	const glm::mat4 wide = glm::perspective(glm::radians(60.0f), 16.0f / 9.0f, 1.0f, 100.0f);
+	expectMatrixNear(camera.projectionForSize(1728, 972), wide);
+	const int sizes[][2] = {{1728, 0}, {0, 972}, {1728, -1}};
+	for(const auto& size : sizes) {
+		SCOPED_TRACE(testing::Message() << size[0] << " x " << size[1]);
+		expectMatrixNear(camera.projectionForSize(size[0], size[1]), wide);
+		EXPECT_FLOAT_EQ(camera.lastAspect, 16.0f / 9.0f);
+	}
+	expectMatrixNear(camera.projectionForSize(972, 1728),
+	                 glm::perspective(glm::radians(60.0f), 9.0f / 16.0f, 1.0f, 100.0f));
+}
+
 TEST(PerspectiveCameraTest, LooksAlongPlusXAfterItsFirstUpdate) {
 	DeltaTimeCorrection full(1.0);
 	PerspectiveCamera camera;

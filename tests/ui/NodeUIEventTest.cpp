@@ -98,7 +98,8 @@ public:
 };
 
 enum class State { Outside, Hovered, Pressed, PressedOutside };
-enum class Input { None, Pressed, Released };
+// Tapped: pressed and released between two steps; Repressed: released and pressed again, so held.
+enum class Input { None, Pressed, Released, Tapped, Repressed };
 
 } // namespace
 
@@ -133,6 +134,12 @@ TEST_F(NodeUIEventTest, stateMachineTable) {
 		{State::PressedOutside, true, Input::Released, State::Hovered, {"mousein", "click", "mouseup"}},
 		{State::PressedOutside, false, Input::Released, State::Outside, {}},
 		{State::PressedOutside, false, Input::None, State::PressedOutside, {}},
+		{State::Outside, true, Input::Tapped, State::Hovered, {"mousein", "mousedown", "click", "mouseup"}},
+		{State::Hovered, true, Input::Tapped, State::Hovered, {"mousedown", "click", "mouseup"}},
+		{State::Hovered, false, Input::Tapped, State::Outside, {"mouseout"}},
+		{State::PressedOutside, false, Input::Tapped, State::Outside, {}},
+		{State::Pressed, true, Input::Repressed, State::Pressed, {"mousedown"}},
+		{State::Hovered, true, Input::Repressed, State::Pressed, {"mousedown"}},
 	};
 	const auto flags = [](State s) {
 		switch(s) {
@@ -154,10 +161,18 @@ TEST_F(NodeUIEventTest, stateMachineTable) {
 		e->eventManager.update(&step); // empty the queue
 		std::tie(e->isHovered, e->isDown) = flags(c.from);
 		e->hitByRay = c.hit;
-		if(c.input == Input::Pressed) {
+		switch(c.input) {
+		case Input::None: break;
+		case Input::Pressed: mouse->mouseDownListener(0); break;
+		case Input::Released: mouse->mouseUpListener(0); break;
+		case Input::Tapped:
 			mouse->mouseDownListener(0);
-		} else if(c.input == Input::Released) {
 			mouse->mouseUpListener(0);
+			break;
+		case Input::Repressed:
+			mouse->mouseUpListener(0);
+			mouse->mouseDownListener(0);
+			break;
 		}
 		e->update(&step);
 		EXPECT_EQ(queued(e), c.events);
@@ -250,7 +265,7 @@ TEST_F(NodeUIEventTest, sequencesThroughPicking) {
 			{"2:mousein", "2:mousedown", "4:mouseout", "6:mousein", "7:click", "7:mouseup"}},
 		{"press and release inside one step",
 			{{inX, inY, false, false}, {inX, inY, false, false}, {inX, inY, true, true}, {inX, inY, false, false}},
-			{"2:mousein", "3:mouseup"}},
+			{"2:mousein", "3:mousedown", "3:click", "3:mouseup"}},
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.name);
