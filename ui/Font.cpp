@@ -20,6 +20,11 @@ Font::Font(const std::string& path, int pixelSize, bool isAutoRelease) : NodeRes
 	if(library == nullptr || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
 		face = nullptr;
 		Log::error("Couldn't load font: " + path);
+	} else if(face->charmap == nullptr && face->num_charmaps > 0) {
+		// FreeType selects a Unicode map when the face has one. Without any selected map a character code
+		// is taken as a glyph number, which draws other letters (or none); the face's own map, whatever
+		// its encoding, at least maps its characters to their glyphs.
+		FT_Set_Charmap(face, face->charmaps[0]);
 	}
 	lineSpacing = 1.2f;
 }

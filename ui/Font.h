@@ -24,8 +24,9 @@ public:
 	std::map<wchar_t, Glyph*> glyphs;           // quad per character; deleted by the destructor (before textures)
 	int size;                                   // pixel height
 
-	// Opens the file (face 0) on the engine's FreeType library. A file that cannot be opened is logged and
-	// leaves the font without a face: it then serves empty glyphs (no pixels, no advance).
+	// Opens the file (face 0) on the engine's FreeType library. A face without a Unicode map uses its first
+	// character map. A file that cannot be opened is logged and leaves the font without a face: it then
+	// serves empty glyphs (no pixels, no advance).
 	Font(const std::string& path, int size, bool autoRelease);
 	~Font() override;
 	// One owner per face and cache.

@@ -79,6 +79,49 @@ protected:
 	FT_Face face = nullptr;
 };
 
+// One hand-drawn 8 x 7 letter of a bitmap font: its code and its rows, one byte each, high bit leftmost.
+struct BitmapLetter {
+	wchar_t c;
+	std::vector<unsigned char> rows;
+};
+
+const BitmapLetter LETTER_A = {L'A', {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42}};
+const BitmapLetter LETTER_B = {L'B', {0x7C, 0x42, 0x42, 0x7C, 0x42, 0x42, 0x7C}};
+
+// An 8-pixel BDF font of the letters, whose character set is named by the registry and encoding ("ISO10646"
+// and "1" make FreeType give it a Unicode map; a name of our own gives it a map of no known encoding).
+std::string bdfFont(const std::string& registry, const std::string& encoding, const std::vector<BitmapLetter>& letters) {
+	std::string text = "STARTFONT 2.1\nFONT -driftwing-test-medium-r-normal--8-80-72-72-c-80-" + registry + "-" + encoding +
+		"\nSIZE 8 72 72\nFONTBOUNDINGBOX 8 8 0 -1\nSTARTPROPERTIES 4\nFONT_ASCENT 7\nFONT_DESCENT 1\n"
+		"CHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" + encoding + "\"\nENDPROPERTIES\nCHARS " +
+		std::to_string(letters.size()) + "\n";
+	for(const BitmapLetter& letter : letters) {
+		const std::string code = std::to_string(static_cast<int>(letter.c));
+		text += "STARTCHAR U" + code + "\nENCODING " + code + "\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 7 0 0\nBITMAP\n";
+		for(unsigned char row : letter.rows) {
+			const char digits[] = "0123456789ABCDEF";
+			text += std::string{digits[row >> 4], digits[row & 15]} + "\n";
+		}
+		text += "ENDCHAR\n";
+	}
+	return text + "ENDFONT\n";
+}
+
+// The letter as the coverage bytes a glyph texture holds: 255 for a set bit, 0 otherwise, top row first.
+std::vector<unsigned char> coverage(const BitmapLetter& letter) {
+	std::vector<unsigned char> bytes;
+	for(unsigned char row : letter.rows) {
+		for(int bit = 7; bit >= 0; --bit) {
+			bytes.push_back((row >> bit) & 1 ? 255 : 0);
+		}
+	}
+	return bytes;
+}
+
+std::vector<unsigned char> kept(const GlyphTexture* texture) {
+	return std::vector<unsigned char>(texture->data, texture->data + texture->width * texture->height);
+}
+
 } // namespace
 
 TEST_F(FontTest, constructorKeepsSizeAndLineSpacing) {
@@ -246,6 +289,28 @@ TEST_F(FontTest, missingFileLogsAndServesEmptyGlyphs) {
 	}
 	EXPECT_EQ(font.getMeshInterfaceForChar(L'A'), glyph);
 	EXPECT_EQ(log.errors().size(), 1u);
+}
+
+// A font whose character map is of no known encoding (as in Windows .fon fonts and bitmap fonts of a
+// character set of their own) still maps each character to its own letter, whichever is asked first; a
+// font with a Unicode map draws the same letters.
+TEST_F(FontTest, charactersMapToTheirLettersWithOrWithoutAUnicodeMap) {
+	for(const char* registry : {"DRIFTWING", "ISO10646"}) {
+		SCOPED_TRACE(registry);
+		const std::string file = std::string(registry) + ".bdf";
+		TempDir::writeFile(file, bdfFont(registry, registry == std::string("ISO10646") ? "1" : "0", {LETTER_A, LETTER_B}));
+		Font font(file, 8, false);
+		ASSERT_NE(font.face, nullptr);
+		for(const BitmapLetter& letter : {LETTER_B, LETTER_A, LETTER_B}) {
+			SCOPED_TRACE(static_cast<char>(letter.c));
+			Glyph* glyph = font.getMeshInterfaceForChar(letter.c);
+			GlyphTexture* texture = font.getTextureForChar(letter.c);
+			EXPECT_EQ(texture->width, 8);
+			EXPECT_EQ(texture->height, 7);
+			EXPECT_EQ(kept(texture), coverage(letter));
+			EXPECT_EQ(glyph->advance.x, 8 * 64);
+		}
+	}
 }
 
 // Ending the FreeType library closes its faces: a font destroyed afterwards must not close its face again
