@@ -13,6 +13,22 @@ FT_GlyphSlot emptySlot() {
 	return &slot;
 }
 
+// The face's fixed strike whose size (pixels per em) is nearest to `pixels`; of two equally near, the smaller,
+// which stays inside the line height the size sets aside.
+FT_Int nearestStrike(FT_Face face, int pixels) {
+	const FT_Pos wanted = static_cast<FT_Pos>(pixels) * 64; // 26.6 fixed point, as the strikes' sizes
+	const auto distance = [wanted](FT_Pos ppem) { return ppem > wanted ? ppem - wanted : wanted - ppem; };
+	FT_Int best = 0;
+	for(FT_Int i = 1; i < face->num_fixed_sizes; ++i) {
+		const FT_Pos ppem = face->available_sizes[i].y_ppem;
+		const FT_Pos bestPpem = face->available_sizes[best].y_ppem;
+		if(distance(ppem) < distance(bestPpem) || (distance(ppem) == distance(bestPpem) && ppem < bestPpem)) {
+			best = i;
+		}
+	}
+	return best;
+}
+
 } // namespace
 
 Font::Font(const std::string& path, int pixelSize, bool isAutoRelease) : NodeResource(isAutoRelease), size(pixelSize) {
@@ -50,7 +66,11 @@ FT_GlyphSlot Font::renderChar(wchar_t c) {
 	if(face == nullptr) {
 		return emptySlot();
 	}
-	FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+	if(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 && face->num_fixed_sizes > 0) {
+		// Fonts of fixed strikes only (bitmap fonts) refuse every size they hold no strike of, and would then
+		// render nothing at all: the nearest strike draws instead, at its own size.
+		FT_Select_Size(face, nearestStrike(face, size));
+	}
 	FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
 	return face->glyph;
 }

@@ -39,7 +39,8 @@ public:
 	Glyph* getMeshInterfaceForChar(wchar_t c);
 
 	// Sets the pixel size and renders c into the face's glyph slot (errors ignored: the slot is used as it
-	// is). Returns the slot, or an empty one when there is no face. Nothing is cached.
+	// is). A font of fixed strikes that holds no strike of the size renders at its nearest strike. Returns
+	// the slot, or an empty one when there is no face. Nothing is cached.
 	FT_GlyphSlot renderChar(wchar_t c);
 
 	// Loads every cached mesh, then every cached texture; the font's own flag is left alone.

@@ -16,6 +16,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,26 @@ std::vector<unsigned char> coverage(const BitmapLetter& letter) {
 	for(unsigned char row : letter.rows) {
 		for(int bit = 7; bit >= 0; --bit) {
 			bytes.push_back((row >> bit) & 1 ? 255 : 0);
+		}
+	}
+	return bytes;
+}
+
+// tests/fixtures/strikes.otb (made by make_strike_font.py beside it): a font of bitmaps only, with "A" in
+// strikes of 16, 8 and 12 pixels (in that order); in the strike of P pixels "A" is a framed box P/2 wide, P tall, standing
+// on the baseline, with an advance of P/2 + 1.
+std::string strikeFontPath() {
+	const char* source = std::getenv("DRIFTWING_SOURCE_DIR");
+	EXPECT_NE(source, nullptr) << "run through CTest";
+	return std::string(source != nullptr ? source : ".") + "/tests/fixtures/strikes.otb";
+}
+
+std::vector<unsigned char> framedBox(int width, int height) {
+	std::vector<unsigned char> bytes;
+	for(int y = 0; y < height; ++y) {
+		for(int x = 0; x < width; ++x) {
+			const bool edge = y == 0 || y == height - 1 || x == 0 || x == width - 1;
+			bytes.push_back(edge ? 255 : 0);
 		}
 	}
 	return bytes;
@@ -289,6 +310,32 @@ TEST_F(FontTest, missingFileLogsAndServesEmptyGlyphs) {
 	}
 	EXPECT_EQ(font.getMeshInterfaceForChar(L'A'), glyph);
 	EXPECT_EQ(log.errors().size(), 1u);
+}
+
+// A font of fixed strikes draws at the strike nearest to the asked size when it holds no strike of that
+// size (between two equally near strikes, the smaller, which stays inside the line the size sets aside);
+// a size it holds is drawn as it is.
+TEST_F(FontTest, aBitmapFontDrawsAtItsNearestStrike) {
+	struct Case {
+		int size;
+		int strike;
+	};
+	const Case cases[] = {{8, 8}, {12, 12}, {16, 16}, {1, 8}, {9, 8}, {10, 8}, {11, 12}, {14, 12}, {15, 16},
+		{24, 16}, {72, 16}};
+	for(const Case& c : cases) {
+		SCOPED_TRACE("size " + std::to_string(c.size));
+		Font font(strikeFontPath(), c.size, false);
+		ASSERT_NE(font.face, nullptr);
+		Glyph* glyph = font.getMeshInterfaceForChar(L'A');
+		GlyphTexture* texture = font.getTextureForChar(L'A');
+		EXPECT_EQ(texture->width, c.strike / 2);
+		EXPECT_EQ(texture->height, c.strike);
+		EXPECT_EQ(kept(texture), framedBox(c.strike / 2, c.strike));
+		EXPECT_EQ(glyph->advance.x, (c.strike / 2 + 1) * 64);
+		EXPECT_EQ(glyph->vertices[0].y, static_cast<float>(c.strike));
+		EXPECT_EQ(glyph->vertices[2].y, 0.0f);
+		EXPECT_EQ(font.size, c.size);
+	}
 }
 
 // A font whose character map is of no known encoding (as in Windows .fon fonts and bitmap fonts of a
