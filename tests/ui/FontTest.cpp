@@ -16,6 +16,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <climits>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -357,6 +358,32 @@ TEST_F(FontTest, charactersMapToTheirLettersWithOrWithoutAUnicodeMap) {
 			EXPECT_EQ(kept(texture), coverage(letter));
 			EXPECT_EQ(glyph->advance.x, 8 * 64);
 		}
+	}
+}
+
+// FreeType takes pixel sizes from 1 to 65535 (a larger one, or a negative one passed on as unsigned, it
+// draws at 65535, where pictures outgrow every count a texture keeps): any other size is reported and
+// leaves the font without a face, serving empty glyphs.
+TEST_F(FontTest, aSizeOutsideOneTo65535LeavesTheFontWithoutAFace) {
+	for(int size : {-5, 0, 65536, INT_MAX, INT_MIN}) {
+		SCOPED_TRACE("size " + std::to_string(size));
+		LogCapture log;
+		Font font(FONT_PATH, size, false);
+		EXPECT_EQ(log.errors(), (std::vector<std::string>{std::string("Couldn't load font: ") + FONT_PATH +
+			" (pixel size " + std::to_string(size) + " is not from 1 to 65535)"}));
+		EXPECT_EQ(font.face, nullptr);
+		EXPECT_EQ(font.size, size);
+		Glyph* glyph = font.getMeshInterfaceForChar(L'W');
+		EXPECT_EQ(glyph->advance.x, 0);
+		EXPECT_EQ(glyph->textures[0]->width, 0);
+		EXPECT_EQ(glyph->textures[0]->height, 0);
+	}
+	for(int size : {1, 65535}) {
+		SCOPED_TRACE("size " + std::to_string(size));
+		LogCapture log;
+		Font font(FONT_PATH, size, false);
+		EXPECT_NE(font.face, nullptr);
+		EXPECT_TRUE(log.errors().empty());
 	}
 }
 
