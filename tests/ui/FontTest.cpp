@@ -387,6 +387,17 @@ TEST_F(FontTest, aSizeOutsideOneTo65535LeavesTheFontWithoutAFace) {
 	}
 }
 
+// At 65535 pixels FreeType declines to render "W" (58913 x 46784 pixels) and leaves only the picture's
+// size in the slot: the texture holds no picture rather than one sized from pixels that do not exist.
+TEST_F(FontTest, aPictureFreeTypeDidNotRenderGivesAnEmptyTexture) {
+	Font font(FONT_PATH, 65535, false);
+	GlyphTexture* texture = font.getTextureForChar(L'W');
+	EXPECT_EQ(texture->width, 0);
+	EXPECT_EQ(texture->height, 0);
+	EXPECT_EQ(texture->numBytes, 0);
+	EXPECT_TRUE(texture->loaded);
+}
+
 // Ending the FreeType library closes its faces: a font destroyed afterwards must not close its face again
 // (the sanitizer run reports a double free).
 TEST(FontWithoutEngineTest, destroyedAfterTheLibraryEnded) {
