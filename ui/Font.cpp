@@ -34,9 +34,9 @@ FT_Int nearestStrike(FT_Face face, int pixels) {
 Font::Font(const std::string& path, int pixelSize, bool isAutoRelease) : NodeResource(isAutoRelease), size(pixelSize) {
 	library = tessary::freetypeLibrary;
 	if(size < MIN_PIXEL_SIZE || size > MAX_PIXEL_SIZE) {
-		// FreeType draws any other size (a negative one arrives as a huge unsigned one) at 65535 pixels, a
-		// size no text is meant for and whose pictures outgrow a texture's counts: the font stays without a
-		// face, like one whose file cannot be opened.
+		// FreeType draws 0 at 1 pixel, and a larger size, or a negative one (it arrives as a huge unsigned
+		// one), at 65535 pixels, a size no text is meant for and whose pictures outgrow a texture's counts:
+		// the font stays without a face, like one whose file cannot be opened.
 		Log::error("Couldn't load font: " + path + " (pixel size " + std::to_string(size) + " is not from " +
 			std::to_string(MIN_PIXEL_SIZE) + " to " + std::to_string(MAX_PIXEL_SIZE) + ")");
 	} else if(library == nullptr || FT_New_Face(library, path.c_str(), 0, &face) != 0) {

@@ -361,9 +361,9 @@ TEST_F(FontTest, charactersMapToTheirLettersWithOrWithoutAUnicodeMap) {
 	}
 }
 
-// FreeType takes pixel sizes from 1 to 65535 (a larger one, or a negative one passed on as unsigned, it
-// draws at 65535, where pictures outgrow every count a texture keeps): any other size is reported and
-// leaves the font without a face, serving empty glyphs.
+// FreeType sets pixel sizes from 1 to 65535 as asked (0 it draws at 1; a larger one, or a negative one
+// passed on as unsigned, at 65535, where pictures outgrow every count a texture keeps): any other size is
+// reported and leaves the font without a face, serving empty glyphs.
 TEST_F(FontTest, aSizeOutsideOneTo65535LeavesTheFontWithoutAFace) {
 	for(int size : {-5, 0, 65536, INT_MAX, INT_MIN}) {
 		SCOPED_TRACE("size " + std::to_string(size));
