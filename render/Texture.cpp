@@ -24,6 +24,17 @@ GLenum formatForChannels(int channels) {
 	}
 }
 
+// Grey images are held in one channel and grey-with-alpha images in two (GL_RED, GL_RG), which GL samples
+// as (grey, 0, 0, 1) and (grey, alpha, 0, 1): red, and without their alpha. Reading the grey into red,
+// green and blue, and the alpha (or 1) into alpha, makes them draw as the pictures they are; the stored
+// channels, and so the kept pixels, saved files and read-backs, stay as they are.
+void setSwizzleForChannels(int channels) {
+	if(channels == 1 || channels == 2) {
+		const GLint swizzle[4] = {GL_RED, GL_RED, GL_RED, channels == 2 ? GL_GREEN : GL_ONE};
+		glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+	}
+}
+
 // Rows of 1 to 3 byte pixels are packed without padding, which GL's default unpack alignment of 4 would
 // misread (a sheared image and a read past the end of the buffer). Uploads use an alignment of 1 and
 // give the caller's setting back afterwards.
@@ -154,6 +165,7 @@ void Texture::bufferDataFirst() {
 		TightUnpack unpack;
 		glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(format), width, height, 0, format, GL_UNSIGNED_BYTE, data);
 	}
+	setSwizzleForChannels(channels);
 	if(useMipmaps) {
 		glGenerateMipmap(GL_TEXTURE_2D);
 	}

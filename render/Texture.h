@@ -49,7 +49,8 @@ public:
 	// Makes a new GL texture name and uploads the pixels into it.
 	virtual void bufferData();
 
-	// Allocates level 0 from data (and the mipmaps when asked); the texture must have a name.
+	// Allocates level 0 from data (and the mipmaps when asked); the texture must have a name. Grey and
+	// grey-with-alpha pictures are sampled as grey in red, green and blue, with their alpha (or 1).
 	void bufferDataFirst();
 	// Replaces the pixels of the existing texture without reallocating it (the texture must be loaded and
 	// data must not exceed the allocated size).

@@ -13,13 +13,40 @@ FT_GlyphSlot emptySlot() {
 	return &slot;
 }
 
+// The face's fixed strike whose size (pixels per em) is nearest to `pixels`; of two equally near, the smaller,
+// which stays inside the line height the size sets aside.
+FT_Int nearestStrike(FT_Face face, int pixels) {
+	const FT_Pos wanted = static_cast<FT_Pos>(pixels) * 64; // 26.6 fixed point, as the strikes' sizes
+	const auto distance = [wanted](FT_Pos ppem) { return ppem > wanted ? ppem - wanted : wanted - ppem; };
+	FT_Int best = 0;
+	for(FT_Int i = 1; i < face->num_fixed_sizes; ++i) {
+		const FT_Pos ppem = face->available_sizes[i].y_ppem;
+		const FT_Pos bestPpem = face->available_sizes[best].y_ppem;
+		if(distance(ppem) < distance(bestPpem) || (distance(ppem) == distance(bestPpem) && ppem < bestPpem)) {
+			best = i;
+		}
+	}
+	return best;
+}
+
 } // namespace
 
 Font::Font(const std::string& path, int pixelSize, bool isAutoRelease) : NodeResource(isAutoRelease), size(pixelSize) {
 	library = tessary::freetypeLibrary;
-	if(library == nullptr || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
+	if(size < MIN_PIXEL_SIZE || size > MAX_PIXEL_SIZE) {
+		// FreeType draws 0 at 1 pixel, and a larger size, or a negative one (it arrives as a huge unsigned
+		// one), at 65535 pixels, a size no text is meant for and whose pictures outgrow a texture's counts:
+		// the font stays without a face, like one whose file cannot be opened.
+		Log::error("Couldn't load font: " + path + " (pixel size " + std::to_string(size) + " is not from " +
+			std::to_string(MIN_PIXEL_SIZE) + " to " + std::to_string(MAX_PIXEL_SIZE) + ")");
+	} else if(library == nullptr || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
 		face = nullptr;
 		Log::error("Couldn't load font: " + path);
+	} else if(face->charmap == nullptr && face->num_charmaps > 0) {
+		// FreeType selects a Unicode map when the face has one. Without any selected map a character code
+		// is taken as a glyph number, which draws other letters (or none); the face's own map, whatever
+		// its encoding, at least maps its characters to their glyphs.
+		FT_Set_Charmap(face, face->charmaps[0]);
 	}
 	lineSpacing = 1.2f;
 }
@@ -45,7 +72,11 @@ FT_GlyphSlot Font::renderChar(wchar_t c) {
 	if(face == nullptr) {
 		return emptySlot();
 	}
-	FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size));
+	if(FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(size)) != 0 && face->num_fixed_sizes > 0) {
+		// Fonts of fixed strikes only (bitmap fonts) refuse every size they hold no strike of, and would then
+		// render nothing at all: the nearest strike draws instead, at its own size.
+		FT_Select_Size(face, nearestStrike(face, size));
+	}
 	FT_Load_Char(face, static_cast<FT_ULong>(c), FT_LOAD_RENDER);
 	return face->glyph;
 }

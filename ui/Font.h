@@ -22,10 +22,15 @@ public:
 	float lineSpacing = 1.2f;                   // line height as a multiple of the pixel size
 	std::map<wchar_t, GlyphTexture*> textures;  // coverage texture per character; deleted by the destructor
 	std::map<wchar_t, Glyph*> glyphs;           // quad per character; deleted by the destructor (before textures)
-	int size;                                   // pixel height
+	int size;                                   // pixel height, as asked (a face is opened only from
+	                                            // MIN_PIXEL_SIZE to MAX_PIXEL_SIZE)
 
-	// Opens the file (face 0) on the engine's FreeType library. A file that cannot be opened is logged and
-	// leaves the font without a face: it then serves empty glyphs (no pixels, no advance).
+	static constexpr int MIN_PIXEL_SIZE = 1;      // the pixel sizes FreeType sets as they are asked
+	static constexpr int MAX_PIXEL_SIZE = 0xFFFF;
+
+	// Opens the file (face 0) on the engine's FreeType library. A face without a Unicode map uses its first
+	// character map. A file that cannot be opened, or a size outside MIN_PIXEL_SIZE to MAX_PIXEL_SIZE, is
+	// logged and leaves the font without a face: it then serves empty glyphs (no pixels, no advance).
 	Font(const std::string& path, int size, bool autoRelease);
 	~Font() override;
 	// One owner per face and cache.
@@ -38,7 +43,8 @@ public:
 	Glyph* getMeshInterfaceForChar(wchar_t c);
 
 	// Sets the pixel size and renders c into the face's glyph slot (errors ignored: the slot is used as it
-	// is). Returns the slot, or an empty one when there is no face. Nothing is cached.
+	// is). A font of fixed strikes that holds no strike of the size renders at its nearest strike. Returns
+	// the slot, or an empty one when there is no face. Nothing is cached.
 	FT_GlyphSlot renderChar(wchar_t c);
 
 	// Loads every cached mesh, then every cached texture; the font's own flag is left alone.

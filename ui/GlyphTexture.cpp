@@ -5,18 +5,24 @@
 #include <GL/glew.h>
 #include FT_BITMAP_H
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 
 GlyphTexture::GlyphTexture(FT_Bitmap bitmap) : NodeResource(false), Texture("", true, false, true) {
-	width = static_cast<int>(bitmap.width);
-	height = static_cast<int>(bitmap.rows);
 	channels = 1;
+	// A picture FreeType declined to render (too large for it) comes with its size but without pixels, and
+	// one of more pixels than an int counts cannot be held: either is kept as an empty picture.
+	const unsigned long long pixels = static_cast<unsigned long long>(bitmap.width) * bitmap.rows;
+	if(bitmap.buffer != nullptr && pixels <= static_cast<unsigned long long>(INT_MAX)) {
+		width = static_cast<int>(bitmap.width);
+		height = static_cast<int>(bitmap.rows);
+	}
 	numPixels = width * height;
 	numBytes = numPixels;
 	// At least one byte, so an empty glyph still holds pixels and load never falls back to decoding a file.
 	data = static_cast<unsigned char*>(calloc(numBytes > 0 ? static_cast<size_t>(numBytes) : 1, 1));
-	if(numBytes == 0 || bitmap.buffer == nullptr) {
+	if(numBytes == 0) {
 		return;
 	}
 

@@ -12,7 +12,8 @@
 class GlyphTexture : public Texture {
 public:
 	// Copies the bitmap (rows read by its pitch; 1-, 2- and 4-bit pictures widened to one byte per pixel
-	// through the engine's FreeType library); nothing is uploaded before load.
+	// through the engine's FreeType library); nothing is uploaded before load. A bitmap without pixels, or
+	// with more than an int counts, gives an empty (0 x 0) picture.
 	// Not auto-released: only the font deletes it.
 	explicit GlyphTexture(FT_Bitmap bitmap);
 

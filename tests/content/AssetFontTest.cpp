@@ -59,6 +59,22 @@ TEST(AssetFont, theSizeIsReadInPixelsWith24AsDefault) {
 	}
 }
 
+// A size from the file that no font can take is reported with the file and the size; the asset still
+// stands under its id, with a font that has no face and serves empty glyphs.
+TEST(AssetFont, aSizeOutsideOneTo65535GivesAFontWithoutAFace) {
+	for(const char* size : {"-5", "0", "null", "100000"}) {
+		SCOPED_TRACE(size);
+		LogCapture log;
+		auto asset = make(std::string(R"({"id": "HUD", "src": "../engine basics/OpenSans-Regular.ttf", "size": )") + size + "}");
+		const std::string read = size == std::string("null") ? "0" : size;
+		EXPECT_EQ(log.errors(), (std::vector<std::string>{"Couldn't load font: assets/fonts/../engine basics/"
+			"OpenSans-Regular.ttf (pixel size " + read + " is not from 1 to 65535)"}));
+		EXPECT_EQ(asset->id, "HUD");
+		EXPECT_EQ(asset->font->face, nullptr);
+		EXPECT_EQ(asset->font->getTextureForChar(L'W')->width, 0);
+	}
+}
+
 // The font keeps no flag of its own; its cached glyph textures show what reached it.
 TEST(AssetFont, loadAndUnloadReachTheFont) {
 	auto asset = make(R"({})");

@@ -4,7 +4,16 @@
 
 #include "render/Texture.h"
 
+#include "render/ComponentShaderBase.h"
 #include "render/FrameBufferInterface.h"
+#include "render/MatrixStack.h"
+#include "render/Patch.h"
+#include "render/QuadMesh.h"
+#include "render/RenderOptions.h"
+#include "render/ShaderComponentMVP.h"
+#include "render/ShaderComponentTexture.h"
+#include "render/Texture_NineSliced.h"
+#include "support/DrawSupport.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 
@@ -13,9 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -84,6 +95,44 @@ void holdPixels(Texture& t, int w, int h, int n, const Bytes& pixels) {
 }
 
 class TextureTest : public EngineFixture {};
+
+// Textures drawn on a full 8 x 8 window by the engine's own texture shader, blending off, so a drawn pixel
+// is the sampled texel.
+class TextureDrawTest : public EngineFixture {
+protected:
+	void SetUp() override {
+		writeConfig(R"({"resolution":{"x":8,"y":8}})");
+		EngineFixture::SetUp();
+		shader = std::make_unique<ComponentShaderBase>(false);
+		shader->addComponent(new ShaderComponentMVP(shader.get()));
+		shader->addComponent(new ShaderComponentTexture(shader.get(), -1));
+		shader->compileShader();
+		shader->load();
+	}
+	void TearDown() override {
+		shader->unload();
+		shader.reset();
+		EngineFixture::TearDown();
+	}
+
+	// The centre pixel of a full-window quad that carries the texture (the quad takes the caller's count).
+	std::array<int, 4> drawCentre(Texture* texture) {
+		QuadMesh* quad = DrawSupport::makeQuad(shader.get(), -1, -1, 1, 1, 0, {1, 1, 1, 1});
+		quad->pushTexture(texture);
+		RenderOptions options;
+		options.shader = shader.get();
+		MatrixStack stack;
+		glDisable(GL_BLEND);
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		quad->render(&stack, &options);
+		const std::array<int, 4> pixel = DrawSupport::readPixel(4, 4);
+		delete quad;
+		return pixel;
+	}
+
+	std::unique_ptr<ComponentShaderBase> shader;
+};
 
 } // namespace
 
@@ -346,4 +395,37 @@ TEST_F(TextureTest, saveWithoutPixelsOrWritablePathIsReportedNotSaved) {
 	EXPECT_FALSE(std::filesystem::exists("data/images/none.tga"));
 	EXPECT_EQ(keptBefore, heldPixels(kept));
 	EXPECT_TRUE(log.infos().empty());
+}
+
+// A grey image draws grey and opaque, a grey image with alpha draws grey with that alpha, as colour images
+// draw their colours and alpha.
+TEST_F(TextureDrawTest, everyChannelCountDrawsItsGreyOrColourWithItsAlpha) {
+	struct Case {
+		std::vector<unsigned char> texel;
+		std::array<int, 4> drawn;
+	};
+	const Case cases[] = {
+		{{100}, {100, 100, 100, 255}},
+		{{100, 102}, {100, 100, 100, 102}},
+		{{10, 20, 30}, {10, 20, 30, 255}},
+		{{10, 20, 30, 40}, {10, 20, 30, 40}},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE("channels " + std::to_string(c.texel.size()));
+		EXPECT_EQ(c.drawn, drawCentre(DrawSupport::makeTexture("texel.png", c.texel)));
+	}
+}
+
+// The patches of a nine-sliced grey-with-alpha image draw the same way (no guides here: the centre patch
+// is the one pixel at column 2, row 2).
+TEST_F(TextureDrawTest, nineSlicePatchesOfAGreyImageDrawGreyWithItsAlpha) {
+	Bytes pixels;
+	for(int i = 0; i < 4 * 4; ++i) {
+		pixels.insert(pixels.end(), {100, 102});
+	}
+	writePng("grey9.png", 4, 4, 2, pixels);
+	Texture_NineSliced sliced("grey9.png", false, true);
+	sliced.load();
+	ASSERT_EQ(1, sliced.patches[4]->width);
+	EXPECT_EQ((std::array<int, 4>{100, 100, 100, 102}), drawCentre(sliced.patches[4]));
 }

@@ -16,6 +16,8 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include <climits>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,6 +80,69 @@ protected:
 	FT_Library library = nullptr;
 	FT_Face face = nullptr;
 };
+
+// One hand-drawn 8 x 7 letter of a bitmap font: its code and its rows, one byte each, high bit leftmost.
+struct BitmapLetter {
+	wchar_t c;
+	std::vector<unsigned char> rows;
+};
+
+const BitmapLetter LETTER_A = {L'A', {0x18, 0x24, 0x42, 0x42, 0x7E, 0x42, 0x42}};
+const BitmapLetter LETTER_B = {L'B', {0x7C, 0x42, 0x42, 0x7C, 0x42, 0x42, 0x7C}};
+
+// An 8-pixel BDF font of the letters, whose character set is named by the registry and encoding ("ISO10646"
+// and "1" make FreeType give it a Unicode map; a name of our own gives it a map of no known encoding).
+std::string bdfFont(const std::string& registry, const std::string& encoding, const std::vector<BitmapLetter>& letters) {
+	std::string text = "STARTFONT 2.1\nFONT -driftwing-test-medium-r-normal--8-80-72-72-c-80-" + registry + "-" + encoding +
+		"\nSIZE 8 72 72\nFONTBOUNDINGBOX 8 8 0 -1\nSTARTPROPERTIES 4\nFONT_ASCENT 7\nFONT_DESCENT 1\n"
+		"CHARSET_REGISTRY \"" + registry + "\"\nCHARSET_ENCODING \"" + encoding + "\"\nENDPROPERTIES\nCHARS " +
+		std::to_string(letters.size()) + "\n";
+	for(const BitmapLetter& letter : letters) {
+		const std::string code = std::to_string(static_cast<int>(letter.c));
+		text += "STARTCHAR U" + code + "\nENCODING " + code + "\nSWIDTH 1000 0\nDWIDTH 8 0\nBBX 8 7 0 0\nBITMAP\n";
+		for(unsigned char row : letter.rows) {
+			const char digits[] = "0123456789ABCDEF";
+			text += std::string{digits[row >> 4], digits[row & 15]} + "\n";
+		}
+		text += "ENDCHAR\n";
+	}
+	return text + "ENDFONT\n";
+}
+
+// The letter as the coverage bytes a glyph texture holds: 255 for a set bit, 0 otherwise, top row first.
+std::vector<unsigned char> coverage(const BitmapLetter& letter) {
+	std::vector<unsigned char> bytes;
+	for(unsigned char row : letter.rows) {
+		for(int bit = 7; bit >= 0; --bit) {
+			bytes.push_back((row >> bit) & 1 ? 255 : 0);
+		}
+	}
+	return bytes;
+}
+
+// tests/fixtures/strikes.otb (made by make_strike_font.py beside it): a font of bitmaps only, with "A" in
+// strikes of 16, 8 and 12 pixels (in that order); in the strike of P pixels "A" is a framed box P/2 wide, P tall, standing
+// on the baseline, with an advance of P/2 + 1.
+std::string strikeFontPath() {
+	const char* source = std::getenv("DRIFTWING_SOURCE_DIR");
+	EXPECT_NE(source, nullptr) << "run through CTest";
+	return std::string(source != nullptr ? source : ".") + "/tests/fixtures/strikes.otb";
+}
+
+std::vector<unsigned char> framedBox(int width, int height) {
+	std::vector<unsigned char> bytes;
+	for(int y = 0; y < height; ++y) {
+		for(int x = 0; x < width; ++x) {
+			const bool edge = y == 0 || y == height - 1 || x == 0 || x == width - 1;
+			bytes.push_back(edge ? 255 : 0);
+		}
+	}
+	return bytes;
+}
+
+std::vector<unsigned char> kept(const GlyphTexture* texture) {
+	return std::vector<unsigned char>(texture->data, texture->data + texture->width * texture->height);
+}
 
 } // namespace
 
@@ -246,6 +311,91 @@ TEST_F(FontTest, missingFileLogsAndServesEmptyGlyphs) {
 	}
 	EXPECT_EQ(font.getMeshInterfaceForChar(L'A'), glyph);
 	EXPECT_EQ(log.errors().size(), 1u);
+}
+
+// A font of fixed strikes draws at the strike nearest to the asked size when it holds no strike of that
+// size (between two equally near strikes, the smaller, which stays inside the line the size sets aside);
+// a size it holds is drawn as it is.
+TEST_F(FontTest, aBitmapFontDrawsAtItsNearestStrike) {
+	struct Case {
+		int size;
+		int strike;
+	};
+	const Case cases[] = {{8, 8}, {12, 12}, {16, 16}, {1, 8}, {9, 8}, {10, 8}, {11, 12}, {14, 12}, {15, 16},
+		{24, 16}, {72, 16}};
+	for(const Case& c : cases) {
+		SCOPED_TRACE("size " + std::to_string(c.size));
+		Font font(strikeFontPath(), c.size, false);
+		ASSERT_NE(font.face, nullptr);
+		Glyph* glyph = font.getMeshInterfaceForChar(L'A');
+		GlyphTexture* texture = font.getTextureForChar(L'A');
+		EXPECT_EQ(texture->width, c.strike / 2);
+		EXPECT_EQ(texture->height, c.strike);
+		EXPECT_EQ(kept(texture), framedBox(c.strike / 2, c.strike));
+		EXPECT_EQ(glyph->advance.x, (c.strike / 2 + 1) * 64);
+		EXPECT_EQ(glyph->vertices[0].y, static_cast<float>(c.strike));
+		EXPECT_EQ(glyph->vertices[2].y, 0.0f);
+		EXPECT_EQ(font.size, c.size);
+	}
+}
+
+// A font whose character map is of no known encoding (as in Windows .fon fonts and bitmap fonts of a
+// character set of their own) still maps each character to its own letter, whichever is asked first; a
+// font with a Unicode map draws the same letters.
+TEST_F(FontTest, charactersMapToTheirLettersWithOrWithoutAUnicodeMap) {
+	for(const char* registry : {"DRIFTWING", "ISO10646"}) {
+		SCOPED_TRACE(registry);
+		const std::string file = std::string(registry) + ".bdf";
+		TempDir::writeFile(file, bdfFont(registry, registry == std::string("ISO10646") ? "1" : "0", {LETTER_A, LETTER_B}));
+		Font font(file, 8, false);
+		ASSERT_NE(font.face, nullptr);
+		for(const BitmapLetter& letter : {LETTER_B, LETTER_A, LETTER_B}) {
+			SCOPED_TRACE(static_cast<char>(letter.c));
+			Glyph* glyph = font.getMeshInterfaceForChar(letter.c);
+			GlyphTexture* texture = font.getTextureForChar(letter.c);
+			EXPECT_EQ(texture->width, 8);
+			EXPECT_EQ(texture->height, 7);
+			EXPECT_EQ(kept(texture), coverage(letter));
+			EXPECT_EQ(glyph->advance.x, 8 * 64);
+		}
+	}
+}
+
+// FreeType sets pixel sizes from 1 to 65535 as asked (0 it draws at 1; a larger one, or a negative one
+// passed on as unsigned, at 65535, where pictures outgrow every count a texture keeps): any other size is
+// reported and leaves the font without a face, serving empty glyphs.
+TEST_F(FontTest, aSizeOutsideOneTo65535LeavesTheFontWithoutAFace) {
+	for(int size : {-5, 0, 65536, INT_MAX, INT_MIN}) {
+		SCOPED_TRACE("size " + std::to_string(size));
+		LogCapture log;
+		Font font(FONT_PATH, size, false);
+		EXPECT_EQ(log.errors(), (std::vector<std::string>{std::string("Couldn't load font: ") + FONT_PATH +
+			" (pixel size " + std::to_string(size) + " is not from 1 to 65535)"}));
+		EXPECT_EQ(font.face, nullptr);
+		EXPECT_EQ(font.size, size);
+		Glyph* glyph = font.getMeshInterfaceForChar(L'W');
+		EXPECT_EQ(glyph->advance.x, 0);
+		EXPECT_EQ(glyph->textures[0]->width, 0);
+		EXPECT_EQ(glyph->textures[0]->height, 0);
+	}
+	for(int size : {1, 65535}) {
+		SCOPED_TRACE("size " + std::to_string(size));
+		LogCapture log;
+		Font font(FONT_PATH, size, false);
+		EXPECT_NE(font.face, nullptr);
+		EXPECT_TRUE(log.errors().empty());
+	}
+}
+
+// At 65535 pixels FreeType declines to render "W" (58913 x 46784 pixels) and leaves only the picture's
+// size in the slot: the texture holds no picture rather than one sized from pixels that do not exist.
+TEST_F(FontTest, aPictureFreeTypeDidNotRenderGivesAnEmptyTexture) {
+	Font font(FONT_PATH, 65535, false);
+	GlyphTexture* texture = font.getTextureForChar(L'W');
+	EXPECT_EQ(texture->width, 0);
+	EXPECT_EQ(texture->height, 0);
+	EXPECT_EQ(texture->numBytes, 0);
+	EXPECT_TRUE(texture->loaded);
 }
 
 // Ending the FreeType library closes its faces: a font destroyed afterwards must not close its face again

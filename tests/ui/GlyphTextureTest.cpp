@@ -137,3 +137,33 @@ TEST_F(GlyphTextureTest, lowBitDepthPicturesWidenToFullCoverage) {
 		EXPECT_EQ(kept(texture), c.expected);
 	}
 }
+
+// A bitmap FreeType declined to render carries its size without pixels, and one whose pixel count no int
+// holds cannot be kept: either is held as an empty picture, which uploads.
+TEST_F(GlyphTextureTest, picturesWithoutPixelsOrTooLargeToCountAreEmpty) {
+	unsigned char few[4] = {1, 2, 3, 4};
+	struct Case {
+		const char* name;
+		unsigned int width;
+		unsigned int rows;
+		int pitch;
+		unsigned char* buffer;
+	};
+	const Case cases[] = {
+		{"not rendered", 3, 2, 3, nullptr},
+		{"not rendered, past an int", 58913, 46784, 58913, nullptr},
+		{"past an int", 65535, 65535, 65535, few},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		GlyphTexture texture(bitmap(c.width, c.rows, c.pitch, c.buffer));
+		EXPECT_EQ(texture.width, 0);
+		EXPECT_EQ(texture.height, 0);
+		EXPECT_EQ(texture.numPixels, 0);
+		EXPECT_EQ(texture.numBytes, 0);
+		ASSERT_NE(texture.data, nullptr);
+		texture.load();
+		EXPECT_TRUE(texture.loaded);
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+	}
+}
