@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iostream>
 #include <map>
 #include <tuple>
@@ -84,6 +85,13 @@ void fillMesh(TriMesh* mesh, const tinyobj::attrib_t& attrib, const tinyobj::sha
 namespace tessary {
 
 std::vector<TriMesh*> loadMeshesFromObj(const std::string& path, bool autoRelease) {
+	// The reader opens a folder without complaint and finds no lines in it, which would pass for an empty
+	// file: anything but a regular file (such as the mesh folder itself, named by an empty "src") is as
+	// unreadable as a missing one, and refused with the reader's own words for that.
+	std::error_code unused;
+	if(!std::filesystem::is_regular_file(path, unused)) {
+		failObj("Cannot open file [" + path + "]\n");
+	}
 	tinyobj::attrib_t attrib;
 	std::vector<tinyobj::shape_t> shapes;
 	std::vector<tinyobj::material_t> materials;

@@ -190,24 +190,30 @@ protected:
 	TempDir temp;
 };
 
-// A file the reader cannot open or parse ends the process with status 1 and the reader's own text.
+// A path the reader cannot open or parse ends the process with status 1 and the reader's own text. Anything
+// but a regular file counts as one it cannot open: a folder would otherwise read as an empty file.
 TEST_F(ObjLoaderDeathTest, unreadableFileExitsWithTheReadersMessage) {
 	struct Case {
-		const char* contents; // nullptr: the file is not written
+		const char* path;
+		const char* contents; // nullptr: nothing is written there
 		std::string message;
 	};
 	const Case cases[] = {
-		{nullptr, "Cannot open file [mesh.obj]\n"},
-		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n",
+		{"mesh.obj", nullptr, "Cannot open file [mesh.obj]\n"},
+		{"mesh.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n",
 			"Failed parse `f' line(e.g. zero value for face index. line 4.)\n"},
+		{"meshes", nullptr, "Cannot open file [meshes]\n"},
+		{"meshes/", nullptr, "Cannot open file [meshes/]\n"},
+		{"/dev/null", nullptr, "Cannot open file [/dev/null]\n"},
 	};
+	TempDir::writeFile("meshes/inside.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
 	for(const Case& c : cases) {
-		SCOPED_TRACE(c.message);
+		SCOPED_TRACE(c.path + std::string(" ") + c.message);
 		std::remove("mesh.obj");
 		if(c.contents != nullptr) {
-			TempDir::writeFile("mesh.obj", c.contents);
+			TempDir::writeFile(c.path, c.contents);
 		}
-		EXPECT_EXIT(loadAndDrop("mesh.obj"), ::testing::ExitedWithCode(1), "^" + literally(c.message) + "\n$");
+		EXPECT_EXIT(loadAndDrop(c.path), ::testing::ExitedWithCode(1), "^" + literally(c.message) + "\n$");
 	}
 }
 
