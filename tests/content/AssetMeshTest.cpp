@@ -1,5 +1,6 @@
 // Mesh assets: the cube without a file, one mesh per shape of an OBJ file in file order, the engine's
-// logo, load forwarded, and an empty "src" ending the process as any unreadable OBJ file does.
+// logo, load forwarded, and a missing file or an empty or null "src" ending the process as any unreadable
+// OBJ file does.
 
 #include "content/AssetMesh.h"
 
@@ -98,17 +99,6 @@ TEST(AssetMesh, loadAndUnloadReachEveryMesh) {
 	}
 }
 
-// An empty or null "src" names the mesh folder itself, in which the OBJ reader finds no shapes.
-TEST(AssetMesh, anEmptySrcNamesTheMeshFolder) {
-	for(const char* json : {R"({"src": ""})", R"({"src": null})"}) {
-		SCOPED_TRACE(json);
-		LogCapture log;
-		auto asset = make(json);
-		EXPECT_TRUE(asset->meshes.empty());
-		EXPECT_TRUE(log.warnings().empty());
-	}
-}
-
 class AssetMeshDeathTest : public ::testing::Test {
 protected:
 	void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
@@ -121,6 +111,9 @@ TEST_F(AssetMeshDeathTest, anUnreadableObjFileEndsTheProcess) {
 	};
 	const Case cases[] = {
 		{R"({"src": "missing.obj"})", "Cannot open file \\[assets/meshes/missing.obj\\]"},
+		// An empty or null "src" names the mesh folder itself, which is no OBJ file either.
+		{R"({"src": ""})", "Cannot open file \\[assets/meshes/\\]"},
+		{R"({"src": null})", "Cannot open file \\[assets/meshes/\\]"},
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.json);

@@ -1,6 +1,7 @@
 // OBJ files written by each test, read into triangle meshes in a real GL context: one mesh per object in
-// file order, normals and texture coordinates present or absent, quads triangulated and drawn, and the
-// fatal cases (missing, malformed, indices outside the file's lists) run in a child process.
+// file order, normals and texture coordinates present or absent, faces of any corner count (concave,
+// touching or crossing themselves, hundreds of corners) cut into triangles that tile them, quads drawn, and
+// the fatal cases (missing, not a file, malformed, indices outside the file's lists) run in a child process.
 
 #include "render/ObjLoader.h"
 
@@ -12,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -56,21 +61,130 @@ void loadAndDrop(const std::string& path) {
 	}
 }
 
+// A point of a face seen in the plane of two of its coordinates.
+struct Flat {
+	double a;
+	double b;
+};
+
+Flat flatten(const Vertex& v, int a, int b) {
+	const float xyz[] = {v.x, v.y, v.z};
+	return {xyz[a], xyz[b]};
+}
+
+// Twice the signed area of the triangle (p, q, r) in the plane: positive counter-clockwise.
+double twiceArea(const Flat& p, const Flat& q, const Flat& r) {
+	return (q.a - p.a) * (r.b - p.b) - (q.b - p.b) * (r.a - p.a);
+}
+
+bool inTriangle(const Flat& p, const Flat& q, const Flat& r, const Flat& point) {
+	const double pq = twiceArea(p, q, point);
+	const double qr = twiceArea(q, r, point);
+	const double rp = twiceArea(r, p, point);
+	return (pq > 0 && qr > 0 && rp > 0) || (pq < 0 && qr < 0 && rp < 0);
+}
+
+// The outline of a face whose "v" lines list its corners in order around it.
+std::vector<Flat> outlineOf(const std::string& obj, int a, int b) {
+	std::vector<Flat> outline;
+	std::istringstream lines(obj);
+	std::string line;
+	while(std::getline(lines, line)) {
+		std::istringstream words(line);
+		std::string tag;
+		Vertex v;
+		if(words >> tag && tag == "v" && words >> v.x >> v.y >> v.z) {
+			outline.push_back(flatten(v, a, b));
+		}
+	}
+	return outline;
+}
+
+// Even-odd rule: a point is inside when a ray from it crosses the outline an odd number of times.
+bool inOutline(const std::vector<Flat>& outline, const Flat& point) {
+	bool inside = false;
+	for(size_t i = 0, j = outline.size() - 1; i < outline.size(); j = i++) {
+		const Flat& p = outline[i];
+		const Flat& q = outline[j];
+		if((p.b > point.b) != (q.b > point.b)
+			&& point.a < p.a + (q.a - p.a) * (point.b - p.b) / (q.b - p.b)) {
+			inside = !inside;
+		}
+	}
+	return inside;
+}
+
+// Checks that the mesh's triangles tile the outline exactly: none turns against the face's way (the sign of
+// `signedArea`), their areas add up to the face's, and every point of a fine grid over the face lies in
+// exactly one triangle when inside the outline and in none outside it.
+void expectTiles(const MeshInterface& mesh, const std::vector<Flat>& outline, int a, int b, double signedArea) {
+	std::vector<std::array<Flat, 3>> triangles;
+	double sum = 0;
+	for(size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+		std::array<Flat, 3> t;
+		for(size_t k = 0; k < 3; ++k) {
+			t[k] = flatten(mesh.vertices.at(mesh.indices[i + k]), a, b);
+		}
+		const double area = twiceArea(t[0], t[1], t[2]) / 2;
+		EXPECT_GE(area * signedArea, 0.0) << "triangle " << i / 3 << " is turned over";
+		sum += area;
+		triangles.push_back(t);
+	}
+	EXPECT_NEAR(signedArea, sum, 1e-9);
+
+	Flat low = outline[0];
+	Flat high = outline[0];
+	for(const Flat& p : outline) {
+		low = {std::min(low.a, p.a), std::min(low.b, p.b)};
+		high = {std::max(high.a, p.a), std::max(high.b, p.b)};
+	}
+	// Off the grid of whole and half units the fixtures use, so no sample lies on an edge.
+	const int steps = 41;
+	int wrong = 0;
+	for(int i = 0; i < steps; ++i) {
+		for(int j = 0; j < steps; ++j) {
+			const Flat point = {low.a + (high.a - low.a) * (i + 0.313) / steps,
+				low.b + (high.b - low.b) * (j + 0.571) / steps};
+			int covered = 0;
+			for(const auto& t : triangles) {
+				covered += inTriangle(t[0], t[1], t[2], point) ? 1 : 0;
+			}
+			if(covered != (inOutline(outline, point) ? 1 : 0)) {
+				++wrong;
+			}
+		}
+	}
+	EXPECT_EQ(0, wrong) << "grid points covered other than once inside and never outside";
+}
+
 class ObjLoaderTest : public MeshDrawFixture {
 protected:
 	void TearDown() override {
+		dropMeshes();
+		MeshDrawFixture::TearDown();
+	}
+
+	void dropMeshes() {
 		for(TriMesh* mesh : meshes) {
 			delete mesh;
 		}
 		meshes.clear();
-		MeshDrawFixture::TearDown();
 	}
 
-	// Writes the file and loads it; the meshes are deleted at tear-down.
+	// Writes the file and loads it in place of what an earlier call loaded; the meshes are deleted at
+	// tear-down.
 	const std::vector<TriMesh*>& load(const std::string& text, bool autoRelease = true) {
+		dropMeshes();
 		TempDir::writeFile("mesh.obj", text);
 		meshes = tessary::loadMeshesFromObj("mesh.obj", autoRelease);
 		return meshes;
+	}
+
+	// Loads a file of one shape and gives its mesh; null, and a failure, when there is not exactly one.
+	TriMesh* loadOne(const std::string& text) {
+		load(text);
+		EXPECT_EQ(1u, meshes.size());
+		return meshes.size() == 1 ? meshes[0] : nullptr;
 	}
 
 	std::vector<TriMesh*> meshes;
@@ -83,9 +197,6 @@ protected:
 TEST_F(ObjLoaderTest, twoObjectsGiveTwoMeshesInFileOrder) {
 	for(bool autoRelease : {true, false}) {
 		SCOPED_TRACE(autoRelease ? "auto-released" : "not auto-released");
-		for(TriMesh* mesh : meshes) {
-			delete mesh;
-		}
 		load("mtllib absent.mtl\n"
 			 "o first\n"
 			 "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
@@ -131,9 +242,6 @@ TEST_F(ObjLoaderTest, absentNormalsAndTextureCoordinatesStayZero) {
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.face);
-		for(TriMesh* mesh : meshes) {
-			delete mesh;
-		}
 		load("v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.125 0.25\nvn 0.5 -1 2\n" + std::string(c.face) + "\n");
 		ASSERT_EQ(1u, meshes.size());
 		ASSERT_EQ(3u, meshes[0]->vertices.size());
@@ -178,6 +286,152 @@ TEST_F(ObjLoaderTest, quadFaceIsTriangulatedAndDrawnWhole) {
 	EXPECT_EQ(Image(SIZE * SIZE, rgba(255, 255, 255)), draw(mesh, shader));
 }
 
+// Every face of n corners comes back as n - 2 triangles that tile it, convex or not, in any axis plane and
+// either winding. Each fixture lists its corners in order around the face.
+TEST_F(ObjLoaderTest, facesOfAnyCornerCountAreTiledExactly) {
+	struct Case {
+		const char* name;
+		const char* obj;
+		int a, b;          // the face's plane: the two coordinates it spans
+		double signedArea; // in that plane, in the face's winding
+	};
+	const Case cases[] = {
+		{"square quad", "v -1 -1 0\nv 1 -1 0\nv 1 1 0\nv -1 1 0\nf 1 2 3 4\n", 0, 1, 4},
+		// Its shorter diagonal runs outside it.
+		{"concave quad", "v 0 0 0\nv 1 1 0\nv 2 0 0\nv 1 10 0\nf 1 2 3 4\n", 0, 1, 9},
+		{"convex pentagon", "v 0 0 0\nv 2 0 0\nv 3 2 0\nv 1 3 0\nv -1 2 0\nf 1 2 3 4 5\n", 0, 1, 8},
+		{"concave pentagon", "v -5 0 1\nv -1 0 1\nv -1 0 4\nv -3 0 2\nv -5 0 4\nf 1 2 3 4 5\n", 0, 2, 8},
+		{"convex hexagon", "v 0 1 0\nv 0 3 0\nv 0 4 2\nv 0 3 4\nv 0 1 4\nv 0 0 2\nf 1 2 3 4 5 6\n", 1, 2, 12},
+		{"L-shaped hexagon", "v -3 2 0\nv -1 2 0\nv -1 3 0\nv -2 3 0\nv -2 4 0\nv -3 4 0\nf 1 2 3 4 5 6\n", 0, 1,
+			3},
+		{"L-shaped hexagon wound the other way",
+			"v 2 5 -6\nv 4 5 -6\nv 4 5 -5\nv 3 5 -5\nv 3 5 -4\nv 2 5 -4\nf 6 5 4 3 2 1\n", 0, 2, -3},
+		{"hexagon with a straight corner",
+			"v 0 0 0\nv 1 0 0\nv 2 0 0\nv 2 2 0\nv 1 1 0\nv 0 2 0\nf 1 2 3 4 5 6\n", 0, 1, 3},
+		{"U-shaped octagon",
+			"v -3 2 0\nv 0 2 0\nv 0 5 0\nv -1 5 0\nv -1 3 0\nv -2 3 0\nv -2 5 0\nv -3 5 0\nf 1 2 3 4 5 6 7 8\n",
+			0, 1, 7},
+		{"two triangles meeting at a corner",
+			"v 0 0 0\nv 1 1 0\nv 2 0 0\nv 2 2 0\nv 1 1 0\nv 0 2 0\nf 1 2 3 4 5 6\n", 0, 1, 2},
+		// A hole joined to the outside by a cut that the face runs along both ways.
+		{"square with a square hole",
+			"v 0 0 0\nv 4 0 0\nv 4 4 0\nv 0 4 0\nv 0 0 0\nv 1 1 0\nv 1 3 0\nv 3 3 0\nv 3 1 0\nv 1 1 0\n"
+			"f 1 2 3 4 5 6 7 8 9 10\n",
+			0, 1, 12},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		TriMesh* mesh = loadOne(c.obj);
+		ASSERT_NE(nullptr, mesh);
+		const std::vector<Flat> outline = outlineOf(c.obj, c.a, c.b);
+		EXPECT_EQ(outline.size(), mesh->vertices.size());
+		EXPECT_EQ(3 * (outline.size() - 2), mesh->indices.size());
+		expectTiles(*mesh, outline, c.a, c.b, c.signedArea);
+	}
+}
+
+// Quads keep the split they always had, along the shorter diagonal (the second one on a tie) with the same
+// corner order, unless that diagonal runs outside the quad.
+TEST_F(ObjLoaderTest, quadsSplitAlongTheirShorterDiagonalInside) {
+	struct Case {
+		const char* name;
+		const char* obj;
+		std::vector<uint32_t> indices; // vertices are numbered in order of first use
+	};
+	const Case cases[] = {
+		{"first diagonal shorter", "v 0 0 0\nv 4 0 0\nv 1 1 0\nv 0 4 0\nf 1 2 3 4\n", {0, 1, 2, 0, 2, 3}},
+		{"second diagonal shorter", "v 0 0 0\nv 1 0 0\nv 4 4 0\nv 0 1 0\nf 1 2 3 4\n", {0, 1, 2, 1, 3, 2}},
+		{"tie", "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n", {0, 1, 2, 1, 3, 2}},
+		{"shorter diagonal outside", "v 0 0 0\nv 1 1 0\nv 2 0 0\nv 1 10 0\nf 1 2 3 4\n", {0, 1, 2, 1, 3, 2}},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		TriMesh* mesh = loadOne(c.obj);
+		ASSERT_NE(nullptr, mesh);
+		EXPECT_EQ(c.indices, mesh->indices);
+	}
+}
+
+// Each triangle corner carries the texture coordinate and normal its face gave that corner.
+TEST_F(ObjLoaderTest, cornerAttributesFollowTheirCornersIntoTriangles) {
+	load("v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\n"
+		 "vt 0 0\nvt 1 0\nvt 1 0.5\nvt 0.5 0.5\nvt 0.5 1\nvt 0 1\n"
+		 "vn 0 0 1\nvn 0 0 2\nvn 0 0 3\nvn 0 0 4\nvn 0 0 5\nvn 0 0 6\n"
+		 "f 1/1/1 2/2/2 3/3/3 4/4/4 5/5/5 6/6/6\n");
+	ASSERT_EQ(1u, meshes.size());
+	ASSERT_EQ(12u, meshes[0]->indices.size());
+	const Floats cornerOfNormal[] = {{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
+	for(const Vertex& v : meshes[0]->vertices) {
+		SCOPED_TRACE(testing::Message() << v.x << ", " << v.y);
+		EXPECT_EQ(v.x / 2, v.u);
+		EXPECT_EQ(1 - v.y / 2, v.v);
+		ASSERT_GE(v.nz, 1.0f);
+		EXPECT_EQ((Floats{v.x, v.y}), cornerOfNormal[static_cast<int>(v.nz) - 1]);
+	}
+}
+
+// The reader counts a face's corners in one byte; a face of 300 corners still comes back whole.
+TEST_F(ObjLoaderTest, aFaceOfHundredsOfCornersIsTiled) {
+	const int corners = 300;
+	std::ostringstream obj;
+	obj.precision(9);
+	std::string face = "f";
+	for(int k = 0; k < corners; ++k) {
+		const double angle = 2 * M_PI * k / corners;
+		obj << "v " << std::cos(angle) << " " << std::sin(angle) << " 0\n";
+		face += " " + std::to_string(k + 1);
+	}
+	// A triangle after it, whose corners must not be taken for the big face's.
+	obj << "v 5 5 0\nv 6 5 0\nv 5 6 0\n" << face << "\nf 301 302 303\n";
+	load(obj.str());
+	ASSERT_EQ(1u, meshes.size());
+	ASSERT_EQ(3u * (corners - 2) + 3, meshes[0]->indices.size());
+	const std::vector<Flat> outline = outlineOf(obj.str(), 0, 1);
+	MeshInterface bigFace(GL_TRIANGLES);
+	bigFace.vertices = meshes[0]->vertices;
+	bigFace.indices.assign(meshes[0]->indices.begin(), meshes[0]->indices.end() - 3);
+	// The area of the polygon the file's rounded corners make, by the shoelace formula.
+	double twiceOutlineArea = 0;
+	for(int k = 0; k < corners; ++k) {
+		const Flat& p = outline[k];
+		const Flat& q = outline[(k + 1) % corners];
+		twiceOutlineArea += p.a * q.b - q.a * p.b;
+	}
+	expectTiles(bigFace, std::vector<Flat>(outline.begin(), outline.begin() + corners), 0, 1,
+		twiceOutlineArea / 2);
+	EXPECT_EQ((Floats{5, 5, 0}), positionOf(meshes[0]->vertices.at(meshes[0]->indices[3 * (corners - 2)])));
+}
+
+// Faces with nothing to cover, or that cross themselves, still give n - 2 triangles over their own
+// corners, and loading them ends.
+TEST_F(ObjLoaderTest, degenerateFacesStillGiveTheirTriangles) {
+	struct Case {
+		const char* name;
+		const char* obj;
+		size_t triangles;
+	};
+	const Case cases[] = {
+		{"corners on one line", "v 0 0 0\nv 1 0 0\nv 2 0 0\nv 3 0 0\nv 4 0 0\nf 1 2 3 4 5\n", 3},
+		{"every corner the same point", "v 1 1 1\nf 1 1 1 1 1 1\n", 4},
+		// Its two halves wind opposite ways: no area overall.
+		{"bow tie", "v 0 0 0\nv 2 2 0\nv 2 1 0\nv 2 0 0\nv 0 2 0\nf 1 2 3 4 5\n", 3},
+		{"five-pointed star drawn in one stroke",
+			"v 0 10 0\nv 6 -8 0\nv -9 3 0\nv 9 3 0\nv -6 -8 0\nf 1 2 3 4 5\n", 3},
+		{"crossing itself with no ear left", "v -4 -4 0\nv -4 -1 0\nv -1 -5 0\nv 0 2 0\nv 4 5 0\nf 1 2 3 4 5\n", 3},
+		{"coordinates too large for a float",
+			"v 1e39 0 0\nv 0 1e39 0\nv -1e39 0 0\nv 0 -1e39 0\nv 1 1 0\nf 1 2 3 4 5\n", 3},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		TriMesh* mesh = loadOne(c.obj);
+		ASSERT_NE(nullptr, mesh);
+		EXPECT_EQ(3 * c.triangles, mesh->indices.size());
+		for(uint32_t index : mesh->indices) {
+			EXPECT_LT(index, mesh->vertices.size());
+		}
+	}
+}
+
 // A file without faces or objects is not an error: it simply has no meshes.
 TEST_F(ObjLoaderTest, fileWithoutGeometryGivesNoMeshes) {
 	EXPECT_TRUE(load("# nothing here\n").empty());
@@ -190,24 +444,30 @@ protected:
 	TempDir temp;
 };
 
-// A file the reader cannot open or parse ends the process with status 1 and the reader's own text.
+// A path the reader cannot open or parse ends the process with status 1 and the reader's own text. Anything
+// but a regular file counts as one it cannot open: a folder would otherwise read as an empty file.
 TEST_F(ObjLoaderDeathTest, unreadableFileExitsWithTheReadersMessage) {
 	struct Case {
-		const char* contents; // nullptr: the file is not written
+		const char* path;
+		const char* contents; // nullptr: nothing is written there
 		std::string message;
 	};
 	const Case cases[] = {
-		{nullptr, "Cannot open file [mesh.obj]\n"},
-		{"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n",
+		{"mesh.obj", nullptr, "Cannot open file [mesh.obj]\n"},
+		{"mesh.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 0 1 2\n",
 			"Failed parse `f' line(e.g. zero value for face index. line 4.)\n"},
+		{"meshes", nullptr, "Cannot open file [meshes]\n"},
+		{"meshes/", nullptr, "Cannot open file [meshes/]\n"},
+		{"/dev/null", nullptr, "Cannot open file [/dev/null]\n"},
 	};
+	TempDir::writeFile("meshes/inside.obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 3\n");
 	for(const Case& c : cases) {
-		SCOPED_TRACE(c.message);
+		SCOPED_TRACE(c.path + std::string(" ") + c.message);
 		std::remove("mesh.obj");
 		if(c.contents != nullptr) {
-			TempDir::writeFile("mesh.obj", c.contents);
+			TempDir::writeFile(c.path, c.contents);
 		}
-		EXPECT_EXIT(loadAndDrop("mesh.obj"), ::testing::ExitedWithCode(1), "^" + literally(c.message) + "\n$");
+		EXPECT_EXIT(loadAndDrop(c.path), ::testing::ExitedWithCode(1), "^" + literally(c.message) + "\n$");
 	}
 }
 
