@@ -1,5 +1,6 @@
 // Whole-file decoding into 16-bit values and the upload into one OpenAL buffer, from small files written
-// here: WAV with one, two and four channels, Ogg Vorbis, and files that give no samples.
+// here: WAV, FLAC and Ogg Vorbis with integer and floating-point codings, files with four channels, and files
+// that give no samples.
 
 #include "audio/OpenAL_Buffer.h"
 
@@ -12,9 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using OpenAL_BufferTest = AudioFixture;
@@ -117,15 +121,7 @@ TEST_F(OpenAL_BufferTest, destructorDeletesTheOpenALBuffer) {
 TEST_F(OpenAL_BufferTest, flacLengthComesFromTheDataNotTheHeader) {
 	const int frames = 3000;
 	const std::vector<int16_t> written = SoundFile::ramp(frames * 2);
-	SF_INFO info{};
-	info.samplerate = 8000;
-	info.channels = 2;
-	info.format = SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-	SNDFILE* out = sf_open("tone.flac", SFM_WRITE, &info);
-	ASSERT_NE(out, nullptr);
-	ASSERT_EQ(sf_write_short(out, written.data(), static_cast<sf_count_t>(written.size())),
-		static_cast<sf_count_t>(written.size()));
-	sf_close(out);
+	ASSERT_TRUE(SoundFile::writeFormat("tone.flac", written, 2, SF_FORMAT_FLAC | SF_FORMAT_PCM_16, {}, 8000));
 	const std::string flac = TempDir::readFile("tone.flac");
 	ASSERT_EQ(flac.substr(0, 4), "fLaC");
 
@@ -150,4 +146,84 @@ TEST_F(OpenAL_BufferTest, flacLengthComesFromTheDataNotTheHeader) {
 		EXPECT_EQ(buffer.sampleRate, 8000);
 		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), frames * 4);
 	}
+}
+
+// Full scale of a 16-bit file decodes to the very same values, in every container that stores 16-bit integers.
+TEST_F(OpenAL_BufferTest, sixteenBitFilesKeepFullScaleValues) {
+	const std::vector<int16_t> written = {-32768, -32767, -16384, -1, 0, 1, 16383, 32766, 32767, -32768};
+	const std::pair<const char*, int> formats[] = {{"WAV", SF_FORMAT_WAV | SF_FORMAT_PCM_16},
+	                                               {"FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_16}};
+	for(const auto& [name, format] : formats) {
+		SCOPED_TRACE(name);
+		ASSERT_TRUE(SoundFile::writeFormat("full.snd", written, 2, format));
+		OpenAL_Buffer buffer("full.snd", false);
+		EXPECT_EQ(buffer.samples, written);
+	}
+}
+
+// Codings other than 16-bit integers are read as floats (full scale 1) and scaled to 16 bits, clamped: a float
+// WAV can hold values beyond full scale (they read as full scale, not wrapped) and even infinities and NaN (a
+// NaN, having no sign, is silence). FLAC has no floating-point coding; its deepest, 24 bits, is written here
+// from known floats and comes back at the nearest 16-bit value.
+TEST_F(OpenAL_BufferTest, floatAndDeepCodingsScaleAndClampToSixteenBits) {
+	const float inf = std::numeric_limits<float>::infinity();
+	const float nan = std::numeric_limits<float>::quiet_NaN();
+	const std::vector<float> beyond = {0.5f, -0.25f, 1.0f / 32768, -1.0f / 32768, 0.999f, 1.0f, -1.0f,
+	                                   1.5f, -2.0f, inf, -inf, nan};
+	const std::vector<int16_t> clamped = {16384, -8192, 1, -1, 32735, 32767, -32768, 32767, -32768, 32767, -32768, 0};
+	struct Case {
+		const char* name;
+		int format;
+		std::vector<float> written;
+		std::vector<int16_t> expect;
+	};
+	const Case cases[] = {
+		{"float WAV", SF_FORMAT_WAV | SF_FORMAT_FLOAT, beyond, clamped},
+		{"double WAV", SF_FORMAT_WAV | SF_FORMAT_DOUBLE, beyond, clamped},
+		{"24-bit FLAC", SF_FORMAT_FLAC | SF_FORMAT_PCM_24,
+		 {0.5f, -0.25f, 12345.0f / 32768, -1.0f / 32768, 32767.0f / 32768, -1.0f},
+		 {16384, -8192, 12345, -1, 32767, -32768}},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		ASSERT_TRUE(SoundFile::writeFormat("coded.snd", c.written, 1, c.format, {}, 8000));
+		OpenAL_Buffer buffer("coded.snd", false);
+		EXPECT_EQ(buffer.samples, c.expect);
+		EXPECT_EQ(buffer.numSamples, static_cast<int32_t>(c.expect.size()));
+		EXPECT_EQ(buffer.format, AL_FORMAT_MONO16);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), static_cast<ALint>(c.expect.size() * 2));
+	}
+}
+
+// A Vorbis encoder's output overshoots full scale on a loud source (here a sine at +3 dBFS): those values read
+// as full scale of their own sign, so no decoded value turns against the source (a wrap would click).
+TEST_F(OpenAL_BufferTest, loudVorbisClampsInsteadOfWrapping) {
+	const int frames = 8820;
+	std::vector<float> source(frames);
+	for(int i = 0; i < frames; ++i) {
+		source[static_cast<size_t>(i)] = 1.4125f * static_cast<float>(std::sin(2.0 * M_PI * 440.0 * i / 44100.0));
+	}
+	ASSERT_TRUE(SoundFile::writeFormat("loud.ogg", source, 1, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+	const std::vector<float> decoded = SoundFile::readFloat("loud.ogg");
+	ASSERT_EQ(decoded.size(), source.size());
+	ASSERT_GT(*std::max_element(decoded.begin(), decoded.end()), 1.0f) << "the fixture is beyond full scale";
+
+	OpenAL_Buffer buffer("loud.ogg", false);
+	ASSERT_EQ(buffer.samples.size(), source.size());
+	int atFullScale = 0;
+	int turned = 0;
+	for(size_t i = 0; i < source.size(); ++i) {
+		const int16_t v = buffer.samples[i];
+		if(std::fabs(source[i]) > 0.5f && (v > 0) != (source[i] > 0)) {
+			++turned;
+		}
+		if(decoded[i] >= 1.0f) {
+			atFullScale += v == 32767;
+		} else if(decoded[i] <= -1.0f) {
+			atFullScale += v == -32768;
+		}
+	}
+	EXPECT_EQ(turned, 0);
+	EXPECT_EQ(atFullScale, std::count_if(decoded.begin(), decoded.end(), [](float d) { return std::fabs(d) >= 1.0f; }));
+	EXPECT_GT(atFullScale, 1000);
 }
