@@ -1,6 +1,6 @@
 // Whole-file decoding into 16-bit values and the upload into one OpenAL buffer, from small files written
-// here: WAV, FLAC and Ogg Vorbis with integer and floating-point codings, files with four channels, and files
-// that give no samples.
+// here: WAV, FLAC and Ogg Vorbis with integer and floating-point codings, files with more than two channels
+// (mixed down to stereo), and files that give no samples.
 
 #include "audio/OpenAL_Buffer.h"
 
@@ -36,9 +36,7 @@ TEST_F(OpenAL_BufferTest, decodesWavFilesWithTheirCountsFormatsAndUploadSizes) {
 	};
 	const Case cases[] = {
 		{"mono.wav", 1, 1000, 22050, 1000, AL_FORMAT_MONO16, 2000, 1},
-		{"stereo.wav", 2, 1000, 44100, 2000, AL_FORMAT_STEREO16, 4000, 2},
-		// More than two channels go up as one mono stream of every interleaved value.
-		{"quad.wav", 4, 1000, 48000, 4000, AL_FORMAT_MONO16, 8000, 1},
+		{"stereo.wav", 2, 1000, 48000, 2000, AL_FORMAT_STEREO16, 4000, 2},
 	};
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.name);
@@ -226,4 +224,108 @@ TEST_F(OpenAL_BufferTest, loudVorbisClampsInsteadOfWrapping) {
 	EXPECT_EQ(turned, 0);
 	EXPECT_EQ(atFullScale, std::count_if(decoded.begin(), decoded.end(), [](float d) { return std::fabs(d) >= 1.0f; }));
 	EXPECT_GT(atFullScale, 1000);
+}
+
+namespace {
+
+// Amplitude (full scale 1) of a sine of the given frequency in one channel of interleaved 16-bit values,
+// measured over frames [begin, begin + count), which must hold whole periods of it.
+double toneAmplitude(const std::vector<int16_t>& values, int channels, int channel, double frequency, int rate,
+                     size_t begin, size_t count) {
+	double sine = 0;
+	double cosine = 0;
+	for(size_t f = begin; f < begin + count; ++f) {
+		const double v = values[f * static_cast<size_t>(channels) + static_cast<size_t>(channel)] / 32768.0;
+		const double phase = 2.0 * M_PI * frequency * static_cast<double>(f) / rate;
+		sine += v * std::sin(phase);
+		cosine += v * std::cos(phase);
+	}
+	return 2.0 * std::hypot(sine, cosine) / static_cast<double>(count);
+}
+
+} // namespace
+
+// More than two channels mix down to stereo, keeping the file's length: each output side is the mean of the
+// channels on that side and the centre ones; the low-frequency channel is left out. Where a channel sits
+// comes from the file's channel map, else from its format's customary order for that count: Ogg Vorbis has its
+// own, every other format the WAV order; beyond eight channels there is none and every channel feeds both sides.
+// Each channel here carries its own tone, so the tone's amplitude on each side shows where the channel went.
+// sox encodes the Vorbis fixtures (see SoundFile::encodeWithSox).
+TEST_F(OpenAL_BufferTest, moreThanTwoChannelsMixDownToStereo) {
+	const int wav = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+	const int vorbis = SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+	struct Case {
+		const char* name;
+		int format;
+		const char* places;    // per channel: L left, R right, C both, - neither (low-frequency)
+		std::vector<int> map;  // stored in the file when given
+		double tolerance;      // of a measured amplitude
+		int rate = 44100;      // Hz
+	};
+	const Case cases[] = {
+		{"WAV 3.0", wav, "LRC", {}, 0.005},
+		{"WAV quad", wav, "LRLR", {}, 0.005},
+		{"WAV 5.0", wav, "LRCLR", {}, 0.005},
+		{"WAV 5.1", wav, "LRC-LR", {}, 0.005},
+		{"WAV 6.1", wav, "LRC-CLR", {}, 0.005},
+		{"WAV 7.1", wav, "LRC-LRLR", {}, 0.005},
+		{"WAV 10 channels", wav, "CCCCCCCCCC", {}, 0.005},
+		{"FLAC 5.1", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, "LRC-LR", {}, 0.005},
+		{"WAVEX with a map", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, "LRC-",
+		 {SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_LFE}, 0.005},
+		{"CAF with a map", SF_FORMAT_CAF | SF_FORMAT_PCM_16, "CLRC",
+		 {SF_CHANNEL_MAP_CENTER, SF_CHANNEL_MAP_LEFT, SF_CHANNEL_MAP_RIGHT, SF_CHANNEL_MAP_REAR_CENTER}, 0.005},
+		{"Vorbis 3.0", vorbis, "LCR", {}, 0.02},
+		{"Vorbis quad", vorbis, "LRLR", {}, 0.02},
+		{"Vorbis 5.0", vorbis, "LCRLR", {}, 0.02},
+		{"Vorbis 5.1", vorbis, "LCRLR-", {}, 0.02},
+		{"Vorbis 6.1", vorbis, "LCRLRC-", {}, 0.02},
+		{"Vorbis 7.1", vorbis, "LCRLRLR-", {}, 0.02},
+		{"Vorbis 10 channels", vorbis, "CCCCCCCCCC", {}, 0.02},
+		{"Opus 5.1", SF_FORMAT_OGG | SF_FORMAT_OPUS, "LCRLR-", {}, 0.02, 48000}, // Opus takes no 44.1 kHz
+	};
+	const double amplitude = 0.5; // of every channel's tone
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		const std::string places = c.places;
+		const int channels = static_cast<int>(places.size());
+		const int frames = c.rate / 5; // 0.2 s
+		auto frequency = [](int channel) { return 400.0 + 300.0 * channel; }; // whole periods in 0.1 s
+		std::vector<float> written;
+		for(int f = 0; f < frames; ++f) {
+			for(int ch = 0; ch < channels; ++ch) {
+				written.push_back(static_cast<float>(amplitude * std::sin(2.0 * M_PI * frequency(ch) * f / c.rate)));
+			}
+		}
+		const std::string path = c.format == vorbis ? "many.ogg" : "many.snd";
+		if(c.format == vorbis) {
+			ASSERT_TRUE(SoundFile::writeFormat("many.wav", written, channels, SF_FORMAT_WAV | SF_FORMAT_FLOAT));
+			ASSERT_TRUE(SoundFile::encodeWithSox("many.wav", path));
+		} else {
+			ASSERT_TRUE(SoundFile::writeFormat(path, written, channels, c.format, c.map, c.rate));
+		}
+
+		OpenAL_Buffer buffer(path.c_str(), false);
+		ASSERT_EQ(buffer.numSamples, frames * 2) << "the file's length, in stereo";
+		EXPECT_EQ(buffer.format, AL_FORMAT_STEREO16);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_SIZE), frames * 4);
+		EXPECT_EQ(bufferInt(buffer.bufferId, AL_CHANNELS), 2);
+
+		auto left = [](char p) { return p == 'L' || p == 'C'; };
+		auto right = [](char p) { return p == 'R' || p == 'C'; };
+		const double feedsLeft = static_cast<double>(std::count_if(places.begin(), places.end(), left));
+		const double feedsRight = static_cast<double>(std::count_if(places.begin(), places.end(), right));
+		for(int ch = 0; ch < channels; ++ch) {
+			SCOPED_TRACE("channel " + std::to_string(ch));
+			const char p = places[static_cast<size_t>(ch)];
+			const double expectLeft = left(p) ? amplitude / feedsLeft : 0.0;
+			const double expectRight = right(p) ? amplitude / feedsRight : 0.0;
+			// The middle 0.1 s, away from a lossy coder's edges.
+			const size_t begin = static_cast<size_t>(c.rate / 20);
+			const size_t count = static_cast<size_t>(c.rate / 10);
+			EXPECT_NEAR(toneAmplitude(buffer.samples, 2, 0, frequency(ch), c.rate, begin, count), expectLeft, c.tolerance);
+			EXPECT_NEAR(toneAmplitude(buffer.samples, 2, 1, frequency(ch), c.rate, begin, count), expectRight,
+			            c.tolerance);
+		}
+	}
 }

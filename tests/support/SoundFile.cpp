@@ -3,6 +3,7 @@
 #include <sndfile.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace SoundFile {
 
@@ -61,6 +62,11 @@ bool writeFormat(const std::string& path, const std::vector<int16_t>& values, in
 bool writeFormat(const std::string& path, const std::vector<float>& values, int channels, int format,
                  const std::vector<int>& channelMap, int sampleRate) {
 	return writeAll(path, values, channels, format, channelMap, sampleRate);
+}
+
+bool encodeWithSox(const std::string& from, const std::string& to) {
+	const std::string command = "sox '" + from + "' '" + to + "'";
+	return std::system(command.c_str()) == 0;
 }
 
 std::vector<float> readFloat(const std::string& path) {

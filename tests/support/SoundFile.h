@@ -17,6 +17,10 @@ bool writeFormat(const std::string& path, const std::vector<int16_t>& values, in
                  const std::vector<int>& channelMap = {}, int sampleRate = 44100);
 bool writeFormat(const std::string& path, const std::vector<float>& values, int channels, int format,
                  const std::vector<int>& channelMap = {}, int sampleRate = 44100);
+// Re-encodes a file with sox, in a process of its own, into the format its new name tells (e.g. ".ogg": Ogg
+// Vorbis). For encodings that leak inside their library in this process, which would fail the leak check:
+// libvorbisenc does so while it sets up a six-channel encoder. False when sox fails.
+bool encodeWithSox(const std::string& from, const std::string& to);
 // Every value of a file as libsndfile decodes it to floats (full scale 1); empty when it cannot be read.
 std::vector<float> readFloat(const std::string& path);
 // A sine tone of the given frames in every channel; amplitude is a ratio of full scale (0 to 1).
