@@ -215,6 +215,33 @@ TEST_F(OpenAL_SoundStreamTest, playWhilePlayingRestarts) {
 	EXPECT_FALSE(stream.streaming);
 }
 
+// The position counts values, where OpenAL's offset counts frames: a stereo stream (six channels play as
+// stereo too) moves two values a frame. A paused stream is moved to a known frame of its queue, past the
+// first chunks; then it resumes for one update, which takes the chunks played off the queue, and pauses again.
+TEST_F(OpenAL_SoundStreamTest, currentSampleCountsValuesForMonoAndStereo) {
+	const ALint frame = 5000; // past one mono chunk of 4410 frames, two stereo ones of 2205
+	for(int channels : {1, 2, 6}) {
+		SCOPED_TRACE(std::to_string(channels) + " channels");
+		ASSERT_TRUE(SoundFile::write("stream.wav", SoundFile::tone(RATE, channels, 1000.0, 0.5), channels));
+		OpenAL_SoundStream stream("stream.wav", CHUNK, 4, "music");
+		const int32_t perFrame = channels == 1 ? 1 : 2; // values
+		const ALuint id = stream.source->sourceId;
+		stream.play(false);
+		stream.pause();
+		alSourcei(id, AL_SAMPLE_OFFSET, frame);
+		ASSERT_EQ(sourceInt(id, AL_SAMPLE_OFFSET), frame);
+		EXPECT_EQ(stream.getCurrentSample(), frame * perFrame);
+
+		stream.play(false);
+		stream.update(&tessary::step);
+		stream.pause();
+		ASSERT_GE(stream.currentSample, frame / (CHUNK / perFrame) * CHUNK) << "the chunks played were counted";
+		// Resumed for a moment: a few milliseconds further on (a busy machine may take longer).
+		EXPECT_GE(stream.getCurrentSample(), frame * perFrame);
+		EXPECT_LT(stream.getCurrentSample(), (frame + RATE / 10) * perFrame);
+	}
+}
+
 // The stream made its ring, its source and the decoded file; deleting it frees all of them.
 TEST_F(OpenAL_SoundStreamTest, destructorFreesRingSourceAndDecodedFile) {
 	writeTone("stream.wav", 10000);
