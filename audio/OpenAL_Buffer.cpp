@@ -142,21 +142,24 @@ OpenAL_Buffer::OpenAL_Buffer(const char* path, bool autoRelease) : NodeResource(
 			break;
 		}
 		const size_t gotFrames = static_cast<size_t>(got);
+		samples.resize((frames + gotFrames) * outChannels);
+		int16_t* out = samples.data() + frames * outChannels;
+		const float* in = chunk.data();
 		if(channels <= 2) {
 			for(size_t i = 0; i < gotFrames * channels; ++i) {
-				samples.push_back(toSixteenBits(chunk[i]));
+				out[i] = toSixteenBits(in[i]);
 			}
 		} else {
 			for(size_t f = 0; f < gotFrames; ++f) {
-				const float* frame = chunk.data() + f * channels;
+				const float* frame = in + f * channels;
 				float left = 0.0f;
 				float right = 0.0f;
 				for(size_t c = 0; c < channels; ++c) {
 					left += leftWeights[c] * frame[c];
 					right += rightWeights[c] * frame[c];
 				}
-				samples.push_back(toSixteenBits(left));
-				samples.push_back(toSixteenBits(right));
+				out[2 * f] = toSixteenBits(left);
+				out[2 * f + 1] = toSixteenBits(right);
 			}
 		}
 		frames += gotFrames;
