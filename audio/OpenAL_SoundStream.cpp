@@ -113,7 +113,9 @@ int32_t OpenAL_SoundStream::getCurrentSample() {
 		alGetSourcei(source->sourceId, AL_SAMPLE_OFFSET, &offset);
 	}
 	if(offset != -1 && (source->state == AL_PLAYING || source->state == AL_PAUSED)) {
-		position = static_cast<int64_t>(currentSample) + offset;
+		// OpenAL's offset counts frames; the position counts values, two a frame in stereo.
+		const int64_t perFrame = decoded()->format == AL_FORMAT_STEREO16 ? 2 : 1;
+		position = static_cast<int64_t>(currentSample) + static_cast<int64_t>(offset) * perFrame;
 	} else {
 		position = currentSample > 0 ? currentSample : currentSample - 1;
 	}

@@ -27,7 +27,8 @@ public:
 	~OpenAL_SoundStream() override;
 
 	// Counts of values: the chunks played since the start or the last wrap plus the source's offset in the
-	// queue; -1 for a stream at its start; never past the last value of the file.
+	// queue (in frames, so twice that many values in stereo); -1 for a stream at its start; never past the
+	// last value of the file.
 	int32_t getCurrentSample() override;
 	// Resumes a paused stream where it was; otherwise starts again from chunk 0.
 	void play(bool loop) override;

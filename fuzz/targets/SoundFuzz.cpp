@@ -1,6 +1,7 @@
 // Sound files of any content decoded into OpenAL buffers (OpenAL Soft's null device): a file libsndfile
-// cannot read gives a buffer without samples; one it reads gives samples that fill the buffer, and the
-// OpenAL buffer is given back when the object goes.
+// cannot read gives a buffer without samples; one it reads gives samples that fill the buffer (whole frames
+// in stereo, which files of more channels are mixed down to), and the OpenAL buffer is given back when the
+// object goes.
 
 #include "FuzzSupport.h"
 
@@ -29,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 		}
 		if(buffer.numSamples > 0 && buffer.sampleRate <= 0) {
 			fuzz::fail("samples without a sample rate");
+		}
+		if(buffer.format == AL_FORMAT_STEREO16 && buffer.numSamples % 2 != 0) {
+			fuzz::fail("a stereo buffer ends mid-frame");
 		}
 	}
 	if(alIsBuffer(id)) {

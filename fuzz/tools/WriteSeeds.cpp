@@ -93,5 +93,8 @@ int main(int argc, char** argv) {
 	ok &= writeSound(sounds + "stereo-float.wav", SF_FORMAT_WAV | SF_FORMAT_FLOAT, 2);
 	ok &= writeSound(sounds + "mono.ogg", SF_FORMAT_OGG | SF_FORMAT_VORBIS, 1);
 	ok &= writeSound(sounds + "stereo.flac", SF_FORMAT_FLAC | SF_FORMAT_PCM_16, 2);
+	// More than two channels are mixed down: by the customary order, and by the file's channel map.
+	ok &= writeSound(sounds + "six.wav", SF_FORMAT_WAV | SF_FORMAT_PCM_16, 6);
+	ok &= writeSound(sounds + "quad-map.wav", SF_FORMAT_WAVEX | SF_FORMAT_PCM_16, 4);
 	return ok ? 0 : 1;
 }

@@ -23,9 +23,10 @@ namespace {
 const int RATE = 44100;              // Hz, of the fixtures and of the mix
 const size_t EDGE_FRAMES = RATE / 1000; // 1 ms: how far a measured edge may move
 
-// Writes a mono sine tone of the given seconds.
-void writeTone(const char* path, double seconds) {
-	ASSERT_TRUE(SoundFile::write(path, SoundFile::tone(static_cast<int>(seconds * RATE), 1, 1000.0, 0.5), 1));
+// Writes a sine tone of the given seconds, the same in every channel.
+void writeTone(const char* path, double seconds, int channels = 1) {
+	ASSERT_TRUE(SoundFile::write(path, SoundFile::tone(static_cast<int>(seconds * RATE), channels, 1000.0, 0.5),
+	                             channels));
 }
 
 // Frames summed over all runs.
@@ -63,21 +64,27 @@ TEST_F(OpenAL_SoundSimpleTest, buildsItsOwnChainFromThePath) {
 	delete buffer;
 }
 
+// Whatever its channels, a file plays for its own length: one of six channels is mixed down to stereo, not
+// played as one mono stream of all its values. Each case has its own mix (the device reopens after
+// finishRecording closed it).
 TEST_F(OpenAL_SoundSimpleTest, toneFilePlayedOnceSoundsForItsLength) {
-	writeTone("tone.wav", 0.25);
-	auto* sound = new OpenAL_SoundSimple("tone.wav", true, "sfx");
-	sound->play(false);
-	pump(0.1, {sound});
-	EXPECT_GT(sound->currentSample, 0) << "the update keeps the playing offset";
-	pump(0.4, {sound});
-	EXPECT_EQ(sound->source->state, AL_STOPPED);
-	EXPECT_EQ(sound->currentSample, -1);
-	delete sound;
+	for(int channels : {1, 6}) {
+		SCOPED_TRACE(std::to_string(channels) + " channels");
+		writeTone("tone.wav", 0.25, channels);
+		auto* sound = new OpenAL_SoundSimple("tone.wav", true, "sfx");
+		sound->play(false);
+		pump(0.1, {sound});
+		EXPECT_GT(sound->currentSample, 0) << "the update keeps the playing offset";
+		pump(0.4, {sound});
+		EXPECT_EQ(sound->source->state, AL_STOPPED);
+		EXPECT_EQ(sound->currentSample, -1);
+		delete sound;
 
-	const Recording mix = finishRecording();
-	const auto runs = mix.runs();
-	ASSERT_EQ(runs.size(), 1u);
-	EXPECT_NEAR(static_cast<double>(runs[0].end - runs[0].begin), 0.25 * RATE, EDGE_FRAMES);
+		const Recording mix = finishRecording();
+		const auto runs = mix.runs();
+		ASSERT_EQ(runs.size(), 1u);
+		EXPECT_NEAR(static_cast<double>(runs[0].end - runs[0].begin), 0.25 * RATE, EDGE_FRAMES);
+	}
 }
 
 TEST_F(OpenAL_SoundSimpleTest, loopedToneKeepsSoundingUntilStopped) {

@@ -126,26 +126,32 @@ TEST_F(OpenAL_SoundStreamTest, loopedStreamWrapsWithoutGaps) {
 	}
 }
 
-// A stream that does not loop plays its file once; the source then stops by itself and stays stopped.
+// A stream that does not loop plays its file once, for the file's own length whatever its channels (six are
+// mixed down to stereo); the source then stops by itself and stays stopped. Each case has its own mix.
 TEST_F(OpenAL_SoundStreamTest, streamWithoutLoopPlaysOnceAndStaysStopped) {
-	writeTone("stream.wav", 11025);
-	auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
-	stream->play(false);
-	int32_t highest = -1;
-	for(int i = 0; i < 100; ++i) {
-		pump(0.01, {stream});
-		highest = std::max(highest, stream->getCurrentSample());
-	}
-	EXPECT_FALSE(stream->streaming);
-	EXPECT_EQ(stream->source->state, AL_STOPPED);
-	EXPECT_LE(highest, 11024) << "the position never passes the last value";
-	EXPECT_GT(highest, 4410);
-	delete stream;
+	const int frames = 11025;
+	for(int channels : {1, 6}) {
+		SCOPED_TRACE(std::to_string(channels) + " channels");
+		ASSERT_TRUE(SoundFile::write("stream.wav", SoundFile::tone(frames, channels, 1000.0, 0.5), channels));
+		auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
+		const int32_t values = stream->source->buffer->numSamples;
+		stream->play(false);
+		int32_t highest = -1;
+		for(int i = 0; i < 100; ++i) {
+			pump(0.01, {stream});
+			highest = std::max(highest, stream->getCurrentSample());
+		}
+		EXPECT_FALSE(stream->streaming);
+		EXPECT_EQ(stream->source->state, AL_STOPPED);
+		EXPECT_LE(highest, values - 1) << "the position never passes the last value";
+		EXPECT_GT(highest, CHUNK);
+		delete stream;
 
-	const Recording mix = finishRecording();
-	const auto runs = mix.runs();
-	ASSERT_EQ(runs.size(), 1u);
-	EXPECT_NEAR(static_cast<double>(runs[0].end - runs[0].begin), 11025.0, EDGE_FRAMES);
+		const Recording mix = finishRecording();
+		const auto runs = mix.runs();
+		ASSERT_EQ(runs.size(), 1u);
+		EXPECT_NEAR(static_cast<double>(runs[0].end - runs[0].begin), frames, EDGE_FRAMES);
+	}
 }
 
 // A pause keeps the queue as it is, played buffers included: no chunk is skipped, and once the stream resumes
@@ -207,6 +213,33 @@ TEST_F(OpenAL_SoundStreamTest, playWhilePlayingRestarts) {
 	EXPECT_EQ(sourceInt(stream.source->sourceId, AL_BUFFERS_QUEUED), 0);
 	EXPECT_EQ(stream.nextChunk, 0u);
 	EXPECT_FALSE(stream.streaming);
+}
+
+// The position counts values, where OpenAL's offset counts frames: a stereo stream (six channels play as
+// stereo too) moves two values a frame. A paused stream is moved to a known frame of its queue, past the
+// first chunks; then it resumes for one update, which takes the chunks played off the queue, and pauses again.
+TEST_F(OpenAL_SoundStreamTest, currentSampleCountsValuesForMonoAndStereo) {
+	const ALint frame = 5000; // past one mono chunk of 4410 frames, two stereo ones of 2205
+	for(int channels : {1, 2, 6}) {
+		SCOPED_TRACE(std::to_string(channels) + " channels");
+		ASSERT_TRUE(SoundFile::write("stream.wav", SoundFile::tone(RATE, channels, 1000.0, 0.5), channels));
+		OpenAL_SoundStream stream("stream.wav", CHUNK, 4, "music");
+		const int32_t perFrame = channels == 1 ? 1 : 2; // values
+		const ALuint id = stream.source->sourceId;
+		stream.play(false);
+		stream.pause();
+		alSourcei(id, AL_SAMPLE_OFFSET, frame);
+		ASSERT_EQ(sourceInt(id, AL_SAMPLE_OFFSET), frame);
+		EXPECT_EQ(stream.getCurrentSample(), frame * perFrame);
+
+		stream.play(false);
+		stream.update(&tessary::step);
+		stream.pause();
+		ASSERT_GE(stream.currentSample, frame / (CHUNK / perFrame) * CHUNK) << "the chunks played were counted";
+		// Resumed for a moment: a few milliseconds further on (a busy machine may take longer).
+		EXPECT_GE(stream.getCurrentSample(), frame * perFrame);
+		EXPECT_LT(stream.getCurrentSample(), (frame + RATE / 10) * perFrame);
+	}
 }
 
 // The stream made its ring, its source and the decoded file; deleting it frees all of them.
