@@ -34,6 +34,8 @@ fuzz_one() {
     -artifact_prefix="$dir/" "$dir/corpus" "$root/fuzz/corpus/$name" >"$dir/log" 2>&1
 }
 export -f fuzz_one
+# Known leaks inside the decoding libraries, not the engine (see the file).
+export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp"
 export build run root seconds
 
 run_all() {
