@@ -60,6 +60,27 @@ void setSharedColour(const float tint[3], float alpha) {
 	alphaComponent->dirty = true;
 }
 
+// Sets blend factors for its own lifetime and puts back the ones it found.
+class ScopedBlend {
+public:
+	ScopedBlend(GLenum srcColour, GLenum dstColour, GLenum srcAlpha, GLenum dstAlpha) {
+		glGetIntegerv(GL_BLEND_SRC_RGB, &previous[0]);
+		glGetIntegerv(GL_BLEND_DST_RGB, &previous[1]);
+		glGetIntegerv(GL_BLEND_SRC_ALPHA, &previous[2]);
+		glGetIntegerv(GL_BLEND_DST_ALPHA, &previous[3]);
+		glBlendFuncSeparate(srcColour, dstColour, srcAlpha, dstAlpha);
+	}
+	~ScopedBlend() {
+		glBlendFuncSeparate(static_cast<GLenum>(previous[0]), static_cast<GLenum>(previous[1]),
+			static_cast<GLenum>(previous[2]), static_cast<GLenum>(previous[3]));
+	}
+	ScopedBlend(const ScopedBlend&) = delete;
+	ScopedBlend& operator=(const ScopedBlend&) = delete;
+
+private:
+	GLint previous[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
+};
+
 // The shared shader ready for setShader: an unload (of any element) drops its generated text, which setShader
 // refuses; the text is generated again from the same components.
 ComponentShaderBase* compiledBackgroundShader() {
@@ -570,6 +591,8 @@ void NodeUI::renderTexture(MatrixStack* stack, RenderOptions* options) {
 	setSharedColour(shownTint, 1.0f);
 	// An element without a whole pixel has no picture: nothing is shown, not even an older one.
 	if(frameTexture != nullptr && wholePixels(getWidth(true, true)) > 0 && wholePixels(getHeight(true, true)) > 0) {
+		// The picture holds premultiplied colour (see renderFrame): its colour goes on as it is.
+		const ScopedBlend show(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 		frameSurface->render(stack, options);
 	}
 	frameDirty = false;
@@ -631,7 +654,12 @@ Texture* NodeUI::renderFrame() {
 	}
 	glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-	renderDirect(&frameStack, &frameOptions);
+	{
+		// Premultiplied colour and accumulated coverage: shown once over a target, the picture then gives
+		// what drawing the tree straight onto that target gives, instead of applying each alpha twice.
+		const ScopedBlend premultiply(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+		renderDirect(&frameStack, &frameOptions);
+	}
 
 	if(depthWasEnabled) {
 		glEnable(GL_DEPTH_TEST);

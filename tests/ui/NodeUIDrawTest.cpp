@@ -14,12 +14,17 @@
 #include "render/OrthographicCamera.h"
 #include "render/StandardFrameBuffer.h"
 #include "render/Texture.h"
+#include "render/ComponentShaderText.h"
+#include "render/ShaderComponentText.h"
 #include "support/UIFixture.h"
+#include "ui/Font.h"
+#include "ui/TextLabel.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -160,36 +165,97 @@ TEST_F(NodeUIDrawTest, invisibleElementDrawsNothing) {
 	expectRect(image, 6, 6, 11, 11, rgba(0, 255, 255));
 }
 
-// The frame-buffer mode shows exactly the direct picture, the right way up and in its place, for an element
-// smaller than the window and not at its origin.
+// The frame-buffer mode shows the direct picture, the right way up and in its place, for an element smaller
+// than the window and not at its origin: opaque children, half-transparent ones over a coloured window and
+// over each other (each alpha applied once, not again when the picture is shown), anti-aliased text, and a
+// frame-buffer child inside the frame-buffer element.
 TEST_F(NodeUIDrawTest, textureModeMatchesDirectDrawing) {
-	NodeUI* root = makeRoot();
-	NodeUI* e = box(root, 5, 7, 36, 22, 0, 0, 1);
-	e->setMargin(2);
-	e->setPadding(3);
-	e->setPixelWidth(36);
-	box(e, 0, 0, 10, 6, 1, 0, 0);           // bottom left
-	box(e, 24, 14, 12, 8, 0, 1, 0);         // top right
-	box(e, 30, 0, 4, 3, 1, 1, 1);           // bottom right
-	step(root);
-	const Image direct = draw(root);
-	expectRect(direct, 5 + 2 + 3, 7 + 2 + 3, 5 + 2 + 3 + 10, 7 + 2 + 3 + 6, rgba(255, 0, 0));
+	auto* font = new Font("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", 14, false);
+	auto* textShader = new ComponentShaderText();
+	textShader->incrementReferenceCount();
+	textShader->textComponent->textColor = glm::vec3(1, 1, 0);
+	std::vector<TextLabel*> labels; // taken out and deleted before the font they borrow
 
-	e->renderMode = NodeUI::TEXTURE;
-	NodeUI::invalidate(e);
-	step(root);
-	const Image framed = draw(root);
-	ASSERT_NE(e->frameBuffer, nullptr);
-	// The frame holds the outer box, margins included.
-	EXPECT_EQ(e->frameBuffer->width, 2u + 3u + 36u + 3u + 2u);
-	EXPECT_EQ(e->frameBuffer->height, 2u + 3u + 22u + 3u + 2u);
-	for(int y = 0; y < HEIGHT; ++y) {
-		for(int x = 0; x < WIDTH; ++x) {
-			ASSERT_TRUE(near(at(framed, x, y), at(direct, x, y)))
-				<< "pixel (" << x << ", " << y << ") is " << hex(at(framed, x, y)) << ", directly "
-				<< hex(at(direct, x, y));
+	struct Case {
+		const char* name;
+		glm::vec4 window;  // the root's background, under the element
+		glm::vec4 element; // the element's own background
+		std::function<void(NodeUI*)> fill;
+	};
+	const Case cases[] = {
+		{"opaque children", {0, 0, 0, 0}, {0, 0, 1, 1},
+			[this](NodeUI* e) {
+				box(e, 0, 0, 10, 6, 1, 0, 0);   // bottom left
+				box(e, 24, 14, 12, 8, 0, 1, 0); // top right
+				box(e, 30, 0, 4, 3, 1, 1, 1);   // bottom right
+			}},
+		{"half-transparent children", {0.2f, 0.6f, 0.4f, 1}, {0, 0, 1, 0.5f},
+			[this](NodeUI* e) {
+				box(e, 0, 0, 12, 8, 1, 0, 0, 0.5f);
+				box(e, 6, 4, 12, 8, 0, 1, 0, 0.25f); // over the red one
+				box(e, 24, 14, 12, 8, 1, 1, 1, 0.75f);
+			}},
+		{"text", {0.2f, 0.6f, 0.4f, 1}, {0.5f, 0, 0.5f, 0.5f},
+			[&labels, font, textShader](NodeUI* e) {
+				auto* label = new TextLabel(e->world, font, textShader, -1);
+				label->setText("Wag8");
+				e->addChild(label);
+				label->translatePhysical(1, 2, 0, false);
+				labels.push_back(label);
+			}},
+		{"frame-buffer child", {0.2f, 0.6f, 0.4f, 1}, {0, 0, 1, 0.5f},
+			[this](NodeUI* e) {
+				NodeUI* inner = box(e, 4, 2, 20, 14, 1, 1, 0, 0.5f);
+				inner->renderMode = NodeUI::TEXTURE;
+				box(inner, 2, 2, 8, 8, 1, 0, 0, 0.5f);
+			}},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		NodeUI* root = makeRoot();
+		root->setBackgroundColour(c.window.r, c.window.g, c.window.b, c.window.a);
+		NodeUI* e = box(root, 5, 7, 36, 22, c.element.r, c.element.g, c.element.b, c.element.a);
+		e->setMargin(2);
+		e->setPadding(3);
+		e->setPixelWidth(36);
+		c.fill(e);
+		step(root);
+		const Image direct = draw(root);
+
+		e->renderMode = NodeUI::TEXTURE;
+		NodeUI::invalidate(e);
+		step(root);
+		const Image framed = draw(root);
+		ASSERT_NE(e->frameBuffer, nullptr);
+		// The frame holds the outer box, margins included.
+		EXPECT_EQ(e->frameBuffer->width, 2u + 3u + 36u + 3u + 2u);
+		EXPECT_EQ(e->frameBuffer->height, 2u + 3u + 22u + 3u + 2u);
+		int differing = 0; // pixels the element changed from the bare window: the comparison is not empty
+		for(int y = 0; y < HEIGHT; ++y) {
+			for(int x = 0; x < WIDTH; ++x) {
+				ASSERT_TRUE(near(at(framed, x, y), at(direct, x, y)))
+					<< "pixel (" << x << ", " << y << ") is " << hex(at(framed, x, y)) << ", directly "
+					<< hex(at(direct, x, y));
+				differing += at(direct, x, y) != at(direct, 0, 0) ? 1 : 0;
+			}
 		}
+		EXPECT_GT(differing, 100);
 	}
+	// Half red over black is half red, however it is drawn.
+	NodeUI* root = makeRoot();
+	NodeUI* half = box(root, 4, 4, 10, 10, 1, 0, 0, 0.5f);
+	for(NodeUI::RenderMode mode : {NodeUI::ENTITIES, NodeUI::TEXTURE}) {
+		half->renderMode = mode;
+		NodeUI::invalidate(half);
+		step(root);
+		expectRect(draw(root), 4, 4, 14, 14, rgba(128, 0, 0));
+	}
+	for(TextLabel* label : labels) {
+		label->parent->removeChild(label);
+		delete label;
+	}
+	delete font;
+	textShader->decrementAndDelete();
 }
 
 // The picture is redrawn only when dirty: a tint changed behind the element's back stays unseen until
