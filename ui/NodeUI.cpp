@@ -47,19 +47,6 @@ int wholePixels(float size) {
 	return static_cast<int>(size);
 }
 
-void setSharedColour(const float tint[3], float alpha) {
-	auto* tintComponent = static_cast<ShaderComponentTint*>(NodeUI::backgroundShader->components[TINT_COMPONENT]);
-	tintComponent->red = tint[0];
-	tintComponent->green = tint[1];
-	tintComponent->blue = tint[2];
-	NodeUI::backgroundShader->makeDirty();
-	tintComponent->dirty = true;
-	auto* alphaComponent = static_cast<ShaderComponentAlpha*>(NodeUI::backgroundShader->components[ALPHA_COMPONENT]);
-	alphaComponent->alpha = alpha;
-	NodeUI::backgroundShader->makeDirty();
-	alphaComponent->dirty = true;
-}
-
 // Sets blend factors for its own lifetime and puts back the ones it found.
 class ScopedBlend {
 public:
@@ -81,21 +68,11 @@ private:
 	GLint previous[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
 };
 
-// The shared shader ready for setShader: an unload (of any element) drops its generated text, which setShader
-// refuses; the text is generated again from the same components.
-ComponentShaderBase* compiledBackgroundShader() {
-	if(!NodeUI::backgroundShader->isCompiled) {
-		NodeUI::backgroundShader->compileShader();
-	}
-	return NodeUI::backgroundShader;
-}
-
-} // namespace
-
-NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
-	: NodeBulletBody(bulletWorld), mouseEnabled(!isMouseEnabled), mouse(Mouse::getInstance()),
-	  contents(new Transform()), background(nullptr), margin(new Transform()), padding(new Transform()) {
-	if(backgroundShader == nullptr) {
+// The shared shader, built when the current context has none yet, and ready for setShader: an unload (of
+// any element) drops its generated text, which setShader refuses; the text is generated again from the same
+// components.
+ComponentShaderBase* sharedBackgroundShader() {
+	if(NodeUI::backgroundShader == nullptr) {
 		auto* shader = new ComponentShaderBase(true);
 		shader->addComponent(new ShaderComponentMVP(shader));
 		shader->addComponent(new ShaderComponentTexture(shader, -1.0f));
@@ -103,14 +80,38 @@ NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
 		shader->addComponent(new ShaderComponentAlpha(shader, 1.0f));
 		shader->addComponent(new ShaderComponentDepthOffset(shader));
 		shader->compileShader();
-		// The static's own count: elements come and go, the shader stays for the life of the process.
+		// The static's own count: elements come and go, the shader stays until its context is shut down.
 		shader->incrementReferenceCount();
-		backgroundShader = shader;
+		NodeUI::backgroundShader = shader;
 	}
+	if(!NodeUI::backgroundShader->isCompiled) {
+		NodeUI::backgroundShader->compileShader();
+	}
+	return NodeUI::backgroundShader;
+}
 
+void setSharedColour(const float tint[3], float alpha) {
+	ComponentShaderBase* shader = sharedBackgroundShader();
+	auto* tintComponent = static_cast<ShaderComponentTint*>(shader->components[TINT_COMPONENT]);
+	tintComponent->red = tint[0];
+	tintComponent->green = tint[1];
+	tintComponent->blue = tint[2];
+	shader->makeDirty();
+	tintComponent->dirty = true;
+	auto* alphaComponent = static_cast<ShaderComponentAlpha*>(shader->components[ALPHA_COMPONENT]);
+	alphaComponent->alpha = alpha;
+	shader->makeDirty();
+	alphaComponent->dirty = true;
+}
+
+} // namespace
+
+NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
+	: NodeBulletBody(bulletWorld), mouseEnabled(!isMouseEnabled), mouse(Mouse::getInstance()),
+	  contents(new Transform()), background(nullptr), margin(new Transform()), padding(new Transform()) {
 	childTransform->addChild(margin, false);
 	background = new Plane(glm::vec3(-0.5f, -0.5f, 0.0f), 1.0f);
-	background->setShader(compiledBackgroundShader(), true);
+	background->setShader(sharedBackgroundShader(), true);
 	margin->addChild(background, true);
 	// After the background, so the background is drawn first.
 	margin->addChild(padding, false);
@@ -119,6 +120,18 @@ NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
 	setPadding(0.0f);
 	setMargin(0.0f);
 	setMouseEnabled(isMouseEnabled);
+}
+
+void NodeUI::releaseBackgroundShader() {
+	ComponentShaderBase* shader = backgroundShader;
+	if(shader == nullptr) {
+		return;
+	}
+	backgroundShader = nullptr;
+	// Its program dies now, with the context it was made in. An element that is still alive keeps its count
+	// and an unloaded shader, which builds a new program wherever it is drawn next.
+	shader->unload();
+	shader->decrementAndDelete();
 }
 
 NodeUI::~NodeUI() {
@@ -574,7 +587,7 @@ MeshEntity* NodeUI::getFrameSurface() {
 	if(frameSurface == nullptr) {
 		// The shader is given through setShader, which takes exactly the one count the surface gives back.
 		frameSurface = new MeshEntity(MeshFactory::getSquareMesh(0.5f), nullptr);
-		frameSurface->setShader(compiledBackgroundShader(), true);
+		frameSurface->setShader(sharedBackgroundShader(), true);
 		frameSurface->mesh->minFilter = GL_NEAREST;
 		frameSurface->mesh->magFilter = GL_NEAREST;
 	}
@@ -688,7 +701,7 @@ Texture* NodeUI::renderFrame() {
 
 void NodeUI::load() {
 	if(!loaded) {
-		backgroundShader->load();
+		sharedBackgroundShader()->load();
 	}
 	childTransform->load();
 	NodeLoadable::load();
@@ -697,7 +710,7 @@ void NodeUI::load() {
 void NodeUI::unload() {
 	if(loaded) {
 		// Shared: this unloads it for every element; the next load or draw builds it again.
-		backgroundShader->unload();
+		sharedBackgroundShader()->unload();
 		deleteFrameObjects();
 		frameDirty = true;
 	}

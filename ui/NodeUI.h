@@ -33,8 +33,8 @@ public:
 	};
 
 	// Shared background and frame-surface shader: MVP, texture (no discard), tint, alpha, depth offset. Made
-	// by the first element; holds one count of its own for the life of the process, so it outlives every
-	// element.
+	// by the first element of a context; holds one count of its own until releaseBackgroundShader, so it
+	// outlives every element of that context.
 	static ComponentShaderBase* backgroundShader;
 	// The six-vertex mesh whose positions every picking hull is built from; made by the first collider
 	// update, never drawn (holds no GL objects) and never deleted.
@@ -142,6 +142,9 @@ public:
 	void resolveChildrenVerticalUnits(NodeUI* reference);
 	// Marks the element's picture and layout dirty; handed to applyToChildren.
 	static void invalidate(NodeUI* element);
+	// Frees the shared background shader's program and gives back the static's count; the next element
+	// builds a new one. Shut-down calls it while the context still exists.
+	static void releaseBackgroundShader();
 
 	// Enabling sizes the element and builds its picking body; disabling frees the shape, the body and its
 	// motion state.

@@ -7,6 +7,7 @@
 #include "ui/NodeUI.h"
 
 #include "core/Step.h"
+#include "core/Tessary.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
 #include "render/MeshEntity.h"
@@ -424,6 +425,30 @@ TEST_F(NodeUIDrawTest, frameObjectsAreFreed) {
 	delete e;
 	EXPECT_EQ(glIsFramebuffer(secondFrame), GL_FALSE);
 	EXPECT_EQ(glIsTexture(secondColour), GL_FALSE);
+}
+
+// The shared background shader belongs to the context it was made in: shut down and started again in the
+// same process, the engine draws backgrounds with a shader of the new context, without a GL error.
+TEST_F(NodeUIDrawTest, backgroundsDrawAfterTheEngineStartsAgain) {
+	for(int start = 1; start <= 2; ++start) {
+		SCOPED_TRACE("start " + std::to_string(start));
+		if(start == 2) {
+			tessary::destruct();
+			EXPECT_EQ(NodeUI::backgroundShader, nullptr);
+			tessary::initialize("Driftwing test");
+		}
+		NodeUI* e = element(false);
+		e->setPixelWidth(10);
+		e->setPixelHeight(10);
+		e->setBackgroundColour(0.2f, 0.4f, 0.6f, 1);
+		step(e);
+		while(glGetError() != GL_NO_ERROR) {
+		}
+		expectRect(draw(e), 0, 0, 10, 10, rgba(51, 102, 153));
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+		forget(e);
+		delete e;
+	}
 }
 
 // The shared shader outlives every element (its static holds a count), and survives an unload: elements made
