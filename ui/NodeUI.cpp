@@ -24,6 +24,7 @@
 #include <GL/glew.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -66,6 +67,39 @@ public:
 
 private:
 	GLint previous[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
+};
+
+// Sets the scissor test and box for its own lifetime and puts back the ones it found.
+class ScopedScissor {
+public:
+	ScopedScissor() {
+		wasEnabled = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+		glGetIntegerv(GL_SCISSOR_BOX, previous);
+	}
+	~ScopedScissor() {
+		glScissor(previous[0], previous[1], previous[2], previous[3]);
+		if(!wasEnabled) {
+			glDisable(GL_SCISSOR_TEST);
+		}
+	}
+	ScopedScissor(const ScopedScissor&) = delete;
+	ScopedScissor& operator=(const ScopedScissor&) = delete;
+
+	// Limits drawing to window pixels [x0, x1) x [y0, y1), within the box already in force.
+	void limit(GLint x0, GLint y0, GLint x1, GLint y1) {
+		if(wasEnabled) {
+			x0 = std::max(x0, previous[0]);
+			y0 = std::max(y0, previous[1]);
+			x1 = std::min(x1, previous[0] + previous[2]);
+			y1 = std::min(y1, previous[1] + previous[3]);
+		}
+		glEnable(GL_SCISSOR_TEST);
+		glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+	}
+
+private:
+	bool wasEnabled = false;
+	GLint previous[4] = {0, 0, 0, 0};
 };
 
 // The shared shader, built when the current context has none yet, and ready for setShader: an unload (of
@@ -604,11 +638,96 @@ void NodeUI::renderTexture(MatrixStack* stack, RenderOptions* options) {
 	setSharedColour(shownTint, 1.0f);
 	// An element without a whole pixel has no picture: nothing is shown, not even an older one.
 	if(frameTexture != nullptr && wholePixels(getWidth(true, true)) > 0 && wholePixels(getHeight(true, true)) > 0) {
-		// The picture holds premultiplied colour (see renderFrame): its colour goes on as it is.
-		const ScopedBlend show(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-		frameSurface->render(stack, options);
+		showCoveredPart(stack, options);
 	}
 	frameDirty = false;
+}
+
+void NodeUI::measureCoveredPart() {
+	const int pixelsWide = frameTexture->width;
+	const int pixelsHigh = frameTexture->height;
+	int left = pixelsWide;
+	int right = 0;
+	int bottom = pixelsHigh;
+	int top = 0;
+	const auto blank = [](const unsigned char* pixel) {
+		return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] == 0;
+	};
+	for(int y = 0; y < pixelsHigh; ++y) {
+		const unsigned char* row = frameTexture->data + static_cast<size_t>(y) * static_cast<size_t>(pixelsWide) * 4;
+		int first = 0;
+		while(first < pixelsWide && blank(row + first * 4)) {
+			++first;
+		}
+		if(first == pixelsWide) {
+			continue;
+		}
+		int last = pixelsWide - 1;
+		while(blank(row + last * 4)) {
+			--last;
+		}
+		left = std::min(left, first);
+		right = std::max(right, last + 1);
+		bottom = std::min(bottom, y);
+		top = y + 1;
+	}
+	if(right <= left) {
+		left = right = bottom = top = 0;
+	}
+	coveredLeft = left;
+	coveredRight = right;
+	coveredBottom = bottom;
+	coveredTop = top;
+}
+
+void NodeUI::showCoveredPart(MatrixStack* stack, RenderOptions* options) {
+	// The picture holds premultiplied colour (see renderFrame): its colour goes on as it is.
+	const ScopedBlend show(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+	// Transparent black changes nothing only where it is blended and writes no depth; otherwise every
+	// pixel of the picture counts.
+	if(glIsEnabled(GL_BLEND) != GL_TRUE || glIsEnabled(GL_DEPTH_TEST) == GL_TRUE) {
+		frameSurface->render(stack, options);
+		return;
+	}
+	if(coveredRight <= coveredLeft || coveredTop <= coveredBottom) {
+		return;
+	}
+	// The covered part's corners in the element's space (the surface stretches the whole pixels over the
+	// outer box), then in window pixels through the caller's matrices and viewport.
+	const float scaleX = getWidth(true, true) / static_cast<float>(frameTexture->width);
+	const float scaleY = getHeight(true, true) / static_cast<float>(frameTexture->height);
+	const glm::mat4 toClip = stack->projectionMatrix * stack->viewMatrix * stack->currentModelMatrix;
+	GLint viewportInts[4] = {0, 0, 0, 0};
+	glGetIntegerv(GL_VIEWPORT, viewportInts);
+	const glm::vec4 viewport(viewportInts[0], viewportInts[1], viewportInts[2], viewportInts[3]);
+	float minX = 0.0f;
+	float minY = 0.0f;
+	float maxX = 0.0f;
+	float maxY = 0.0f;
+	for(int corner = 0; corner < 4; ++corner) {
+		const float x = static_cast<float>(corner % 2 == 0 ? coveredLeft : coveredRight) * scaleX;
+		const float y = static_cast<float>(corner < 2 ? coveredBottom : coveredTop) * scaleY;
+		const glm::vec4 clip = toClip * glm::vec4(x, y, 0.0f, 1.0f);
+		if(!(clip.w > 0.0f)) {
+			// A corner behind the eye has no place in the window: show the whole picture.
+			frameSurface->render(stack, options);
+			return;
+		}
+		const float windowX = viewport[0] + (clip.x / clip.w + 1.0f) * 0.5f * viewport[2];
+		const float windowY = viewport[1] + (clip.y / clip.w + 1.0f) * 0.5f * viewport[3];
+		minX = corner == 0 ? windowX : std::min(minX, windowX);
+		maxX = corner == 0 ? windowX : std::max(maxX, windowX);
+		minY = corner == 0 ? windowY : std::min(minY, windowY);
+		maxY = corner == 0 ? windowY : std::max(maxY, windowY);
+	}
+	// A pixel more on every side: a pixel whose centre lies on the part's edge may sample either side of it.
+	const auto toPixel = [](float v) {
+		return static_cast<GLint>(std::max(std::min(v, 1.0e9f), -1.0e9f));
+	};
+	ScopedScissor scissor;
+	scissor.limit(toPixel(std::floor(minX)) - 1, toPixel(std::floor(minY)) - 1, toPixel(std::ceil(maxX)) + 1,
+		toPixel(std::ceil(maxY)) + 1);
+	frameSurface->render(stack, options);
 }
 
 Texture* NodeUI::renderFrame() {
@@ -694,6 +813,7 @@ Texture* NodeUI::renderFrame() {
 		frameTexture->data = frameBuffer->getPixelData(0);
 		frameTexture->refresh();
 	}
+	measureCoveredPart();
 	return frameTexture;
 }
 

@@ -80,6 +80,14 @@ public:
 	Transform* margin;     // translated by the bottom-left margin; owned by the tree
 	Transform* padding;    // translated by the bottom-left padding; owned by the tree
 
+	// The part of the last picture that holds anything, in frame pixels from the bottom left: columns
+	// [coveredLeft, coveredRight), rows [coveredBottom, coveredTop); all 0 for a fully transparent picture.
+	// Only this part is shown: everywhere else the picture is transparent black, which blending leaves as is.
+	int coveredLeft = 0;
+	int coveredBottom = 0;
+	int coveredRight = 0;
+	int coveredTop = 0;
+
 	bool frameDirty = false; // the picture changed since it was last drawn
 	bool layoutDirty = true; // sizes are recomputed at the next update
 	RenderMode renderMode = ENTITIES;
@@ -178,4 +186,8 @@ private:
 	void forEachChild(const std::function<void(NodeUI*)>& f);
 	// Deletes the off-screen objects and clears their pointers.
 	void deleteFrameObjects();
+	// Finds the covered part of the picture from its pixels.
+	void measureCoveredPart();
+	// Shows the covered part of the picture with the caller's stack and options.
+	void showCoveredPart(MatrixStack* stack, RenderOptions* options);
 };

@@ -24,6 +24,7 @@
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -80,6 +81,17 @@ protected:
 			for(int x = x0; x < x1; ++x) {
 				ASSERT_TRUE(near(at(image, x, y), colour))
 					<< "pixel (" << x << ", " << y << ") is " << hex(at(image, x, y)) << ", expected " << hex(colour);
+			}
+		}
+	}
+
+	// Every pixel of the frame-buffer picture near the one drawn directly.
+	static void expectSameImage(const Image& framed, const Image& direct) {
+		for(int y = 0; y < HEIGHT; ++y) {
+			for(int x = 0; x < WIDTH; ++x) {
+				ASSERT_TRUE(near(at(framed, x, y), at(direct, x, y)))
+					<< "pixel (" << x << ", " << y << ") is " << hex(at(framed, x, y)) << ", directly "
+					<< hex(at(direct, x, y));
 			}
 		}
 	}
@@ -231,16 +243,9 @@ TEST_F(NodeUIDrawTest, textureModeMatchesDirectDrawing) {
 		// The frame holds the outer box, margins included.
 		EXPECT_EQ(e->frameBuffer->width, 2u + 3u + 36u + 3u + 2u);
 		EXPECT_EQ(e->frameBuffer->height, 2u + 3u + 22u + 3u + 2u);
-		int differing = 0; // pixels the element changed from the bare window: the comparison is not empty
-		for(int y = 0; y < HEIGHT; ++y) {
-			for(int x = 0; x < WIDTH; ++x) {
-				ASSERT_TRUE(near(at(framed, x, y), at(direct, x, y)))
-					<< "pixel (" << x << ", " << y << ") is " << hex(at(framed, x, y)) << ", directly "
-					<< hex(at(direct, x, y));
-				differing += at(direct, x, y) != at(direct, 0, 0) ? 1 : 0;
-			}
-		}
-		EXPECT_GT(differing, 100);
+		expectSameImage(framed, direct);
+		// Pixels the element changed from the bare window: the comparison is not empty.
+		EXPECT_GT(std::count_if(direct.begin(), direct.end(), [&](uint32_t p) { return p != at(direct, 0, 0); }), 100);
 	}
 	// Half red over black is half red, however it is drawn.
 	NodeUI* root = makeRoot();
@@ -257,6 +262,100 @@ TEST_F(NodeUIDrawTest, textureModeMatchesDirectDrawing) {
 	}
 	delete font;
 	textShader->decrementAndDelete();
+}
+
+// Only the part of the picture that holds anything is shown, and that part follows the picture: a child
+// moved across the element and a label whose text grew show in their new places exactly as drawn directly,
+// over a window that is not black, and nothing stays behind where they were.
+TEST_F(NodeUIDrawTest, shownPartFollowsThePicture) {
+	auto* font = new Font("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", 14, false);
+	auto* textShader = new ComponentShaderText();
+	textShader->incrementReferenceCount();
+	textShader->textComponent->textColor = glm::vec3(1, 1, 0);
+
+	NodeUI* root = makeRoot();
+	root->setBackgroundColour(0.2f, 0.6f, 0.4f, 1);
+	// As large as the window and transparent, like the game's heads-up display.
+	NodeUI* e = box(root, 0, 0, WIDTH, HEIGHT, 0, 0, 0, 0);
+	NodeUI* child = box(e, 2, 2, 6, 5, 1, 0, 0, 0.5f);
+	auto* label = new TextLabel(e->world, font, textShader, -1);
+	label->setText("1");
+	e->addChild(label);
+	label->translatePhysical(10, 28, 0, false);
+
+	// The picture against the direct drawing of the same tree; the frame objects are kept across both.
+	const auto compare = [&](const char* what) {
+		SCOPED_TRACE(what);
+		e->renderMode = NodeUI::ENTITIES;
+		step(root);
+		const Image direct = draw(root);
+		e->renderMode = NodeUI::TEXTURE;
+		NodeUI::invalidate(e);
+		step(root);
+		expectSameImage(draw(root), direct);
+		return direct;
+	};
+	compare("first picture");
+	Texture* picture = e->frameTexture;
+	ASSERT_NE(picture, nullptr);
+	// The child's corner and the digit's top: the shown part is less than the window.
+	EXPECT_EQ(e->coveredLeft, 2);
+	EXPECT_EQ(e->coveredBottom, 2);
+	EXPECT_LT(e->coveredRight, WIDTH / 2);
+	EXPECT_LT(e->coveredTop, HEIGHT);
+
+	child->translatePhysical(50, 36, 0, false);
+	label->setText("1000");
+	const Image moved = compare("child moved, text grown");
+	EXPECT_EQ(e->frameTexture, picture) << "the picture is refilled, not made anew";
+	expectRect(moved, 2, 2, 8, 7, rgba(51, 153, 102));
+	expectRect(moved, 50, 36, 56, 41, rgba(153, 77, 51));
+	EXPECT_GT(e->coveredRight, 50);
+	EXPECT_EQ(e->coveredTop, 41);
+
+	// Nothing left in the picture: nothing is shown.
+	label->setText("");
+	child->setVisible(false);
+	expectRect(compare("empty"), 0, 0, WIDTH, HEIGHT, rgba(51, 153, 102));
+
+	label->parent->removeChild(label);
+	delete label;
+	delete font;
+	textShader->decrementAndDelete();
+}
+
+// The shown part stays within the caller's scissor box, and the caller's scissor test and box are as they
+// were after the element is drawn.
+TEST_F(NodeUIDrawTest, shownPartKeepsTheCallersScissor) {
+	NodeUI* root = makeRoot();
+	NodeUI* e = box(root, 4, 4, 30, 20, 1, 0, 0);
+	e->renderMode = NodeUI::TEXTURE;
+	step(root);
+	// The picture is made at the first draw, with the scissor test off; the second shows it.
+	for(bool scissorOn : {false, true}) {
+		SCOPED_TRACE(scissorOn);
+		glDisable(GL_SCISSOR_TEST);
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		glScissor(10, 8, 40, 30);
+		if(scissorOn) {
+			glEnable(GL_SCISSOR_TEST);
+		}
+		step(root);
+		const Image image = draw(root);
+		EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), scissorOn ? GL_TRUE : GL_FALSE);
+		GLint box[4] = {0, 0, 0, 0};
+		glGetIntegerv(GL_SCISSOR_BOX, box);
+		EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{10, 8, 40, 30}));
+		glDisable(GL_SCISSOR_TEST);
+		if(scissorOn) {
+			expectRect(image, 10, 8, 34, 24, rgba(255, 0, 0));
+			expectRect(image, 4, 4, 10, 24, black);
+			expectRect(image, 10, 4, 34, 8, black);
+		} else {
+			expectRect(image, 4, 4, 34, 24, rgba(255, 0, 0));
+		}
+	}
 }
 
 // The picture is redrawn only when dirty: a tint changed behind the element's back stays unseen until
