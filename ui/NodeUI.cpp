@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 ComponentShaderBase* NodeUI::backgroundShader = nullptr;
 TriMesh* NodeUI::colliderMesh = nullptr;
@@ -644,40 +645,50 @@ void NodeUI::renderTexture(MatrixStack* stack, RenderOptions* options) {
 }
 
 void NodeUI::measureCoveredPart() {
-	const int pixelsWide = frameTexture->width;
-	const int pixelsHigh = frameTexture->height;
-	int left = pixelsWide;
-	int right = 0;
-	int bottom = pixelsHigh;
-	int top = 0;
-	const auto blank = [](const unsigned char* pixel) {
-		return pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0 && pixel[3] == 0;
-	};
-	for(int y = 0; y < pixelsHigh; ++y) {
-		const unsigned char* row = frameTexture->data + static_cast<size_t>(y) * static_cast<size_t>(pixelsWide) * 4;
-		int first = 0;
-		while(first < pixelsWide && blank(row + first * 4)) {
-			++first;
+	const size_t pixelsWide = static_cast<size_t>(frameTexture->width);
+	const size_t pixelsHigh = static_cast<size_t>(frameTexture->height);
+	const size_t rowBytes = pixelsWide * 4;
+	size_t left = pixelsWide;
+	size_t right = 0;
+	size_t bottom = pixelsHigh;
+	size_t top = 0;
+	for(size_t y = 0; y < pixelsHigh; ++y) {
+		const unsigned char* row = frameTexture->data + y * rowBytes;
+		// Most rows hold nothing: one pass over their bytes, eight at a time, tells.
+		uint64_t any = 0;
+		size_t i = 0;
+		for(; i + sizeof any <= rowBytes; i += sizeof any) {
+			uint64_t word = 0;
+			std::memcpy(&word, row + i, sizeof word);
+			any |= word;
 		}
-		if(first == pixelsWide) {
+		for(; i < rowBytes; ++i) {
+			any |= row[i];
+		}
+		if(any == 0) {
 			continue;
 		}
-		int last = pixelsWide - 1;
-		while(blank(row + last * 4)) {
+		// A pixel counts when any of its four bytes is not 0.
+		size_t first = 0;
+		while(row[first] == 0) {
+			++first;
+		}
+		size_t last = rowBytes - 1;
+		while(row[last] == 0) {
 			--last;
 		}
-		left = std::min(left, first);
-		right = std::max(right, last + 1);
+		left = std::min(left, first / 4);
+		right = std::max(right, last / 4 + 1);
 		bottom = std::min(bottom, y);
 		top = y + 1;
 	}
 	if(right <= left) {
 		left = right = bottom = top = 0;
 	}
-	coveredLeft = left;
-	coveredRight = right;
-	coveredBottom = bottom;
-	coveredTop = top;
+	coveredLeft = static_cast<int>(left);
+	coveredRight = static_cast<int>(right);
+	coveredBottom = static_cast<int>(bottom);
+	coveredTop = static_cast<int>(top);
 }
 
 void NodeUI::showCoveredPart(MatrixStack* stack, RenderOptions* options) {

@@ -306,16 +306,20 @@ TEST_F(NodeUIDrawTest, shownPartFollowsThePicture) {
 
 	child->translatePhysical(50, 36, 0, false);
 	label->setText("1000");
-	const Image moved = compare("child moved, text grown");
+	// Black darkens what is below: its picture pixels hold only coverage, and still count.
+	box(e, 58, 1, 4, 4, 0, 0, 0, 0.5f);
+	const Image moved = compare("child moved, text grown, a black child added");
 	EXPECT_EQ(e->frameTexture, picture) << "the picture is refilled, not made anew";
 	expectRect(moved, 2, 2, 8, 7, rgba(51, 153, 102));
 	expectRect(moved, 50, 36, 56, 41, rgba(153, 77, 51));
-	EXPECT_GT(e->coveredRight, 50);
+	expectRect(moved, 58, 1, 62, 5, rgba(26, 77, 51));
+	EXPECT_EQ(e->coveredRight, 62);
+	EXPECT_EQ(e->coveredBottom, 1);
 	EXPECT_EQ(e->coveredTop, 41);
 
 	// Nothing left in the picture: nothing is shown.
 	label->setText("");
-	child->setVisible(false);
+	e->applyToChildren([e](NodeUI* element) { element->setVisible(element == e); }, false);
 	expectRect(compare("empty"), 0, 0, WIDTH, HEIGHT, rgba(51, 153, 102));
 
 	label->parent->removeChild(label);
