@@ -719,13 +719,13 @@ void NodeUI::showCoveredPart(MatrixStack* stack, RenderOptions* options) {
 		const float x = static_cast<float>(corner % 2 == 0 ? coveredLeft : coveredRight) * scaleX;
 		const float y = static_cast<float>(corner < 2 ? coveredBottom : coveredTop) * scaleY;
 		const glm::vec4 clip = toClip * glm::vec4(x, y, 0.0f, 1.0f);
-		if(!(clip.w > 0.0f)) {
-			// A corner behind the eye has no place in the window: show the whole picture.
+		const float windowX = viewport[0] + (clip.x / clip.w + 1.0f) * 0.5f * viewport[2];
+		const float windowY = viewport[1] + (clip.y / clip.w + 1.0f) * 0.5f * viewport[3];
+		if(!(clip.w > 0.0f) || !std::isfinite(windowX) || !std::isfinite(windowY)) {
+			// A corner behind the eye (or a broken matrix) has no place in the window: show the whole picture.
 			frameSurface->render(stack, options);
 			return;
 		}
-		const float windowX = viewport[0] + (clip.x / clip.w + 1.0f) * 0.5f * viewport[2];
-		const float windowY = viewport[1] + (clip.y / clip.w + 1.0f) * 0.5f * viewport[3];
 		minX = corner == 0 ? windowX : std::min(minX, windowX);
 		maxX = corner == 0 ? windowX : std::max(maxX, windowX);
 		minY = corner == 0 ? windowY : std::min(minY, windowY);
