@@ -362,6 +362,22 @@ TEST_F(NodeUIDrawTest, shownPartKeepsTheCallersScissor) {
 	}
 }
 
+// Without blending every pixel of a picture is written as it is, its transparent black too, exactly as
+// the whole picture was always shown: the shown part is cut down only where blending leaves the rest alone.
+TEST_F(NodeUIDrawTest, withoutBlendingTheWholePictureIsShown) {
+	NodeUI* root = makeRoot();
+	root->setBackgroundColour(0, 1, 0, 1);
+	NodeUI* e = box(root, 0, 0, 40, 30, 0, 0, 0, 0);
+	box(e, 2, 2, 6, 6, 1, 0, 0);
+	e->renderMode = NodeUI::TEXTURE;
+	step(root);
+	const Image image = draw(root, false);
+	expectRect(image, 2, 2, 8, 8, rgba(255, 0, 0));
+	expectRect(image, 10, 10, 40, 30, black);
+	expectRect(image, 40, 0, WIDTH, HEIGHT, rgba(0, 255, 0));
+	EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+}
+
 // The picture is redrawn only when dirty: a tint changed behind the element's back stays unseen until
 // something marks the picture, and a redraw of the same size reuses the frame objects.
 TEST_F(NodeUIDrawTest, textureModeRedrawsOnlyWhenDirty) {
