@@ -1,10 +1,10 @@
 // Benchmark of the real game: the game scene with the real scenario in the default window, step by step,
 // beside a bare frame (clear, the full-window render-surface stretch, swap) on the same window; the step
 // with 0, 10 and 100 live rings and puffs; and start-up from process start to the first swapped frame
-// (median of several runs of this program in start-up mode); and one step timed in parts (update, draw
+// (median of several runs of this program in start-up mode), in phases; and one step timed in parts (update, draw
 // waited for, swap). Prints figures; asserts no timing.
 //   driftwing-bench [--steps N] [--startup-runs K]       (run from a folder holding "assets/")
-//   driftwing-bench --startup-once                        (internal: one start-up, prints its end time)
+//   driftwing-bench --startup-once                        (internal: one start-up, prints its phase times)
 
 #include "RunSupport.h"
 
@@ -40,21 +40,65 @@ extern char** environ;
 
 namespace {
 
+// Seconds spent compiling shader stages and linking programs, counted through GLEW's entry points, which
+// startupOnce wraps once the context exists.
+double shaderSeconds = 0;
+PFNGLCOMPILESHADERPROC compileShader = nullptr;
+PFNGLLINKPROGRAMPROC linkProgram = nullptr;
+
+void GLAPIENTRY timedCompileShader(GLuint shader) {
+	const double start = bench::monotonicSeconds();
+	compileShader(shader);
+	shaderSeconds += bench::monotonicSeconds() - start;
+}
+
+void GLAPIENTRY timedLinkProgram(GLuint program) {
+	const double start = bench::monotonicSeconds();
+	linkProgram(program);
+	shaderSeconds += bench::monotonicSeconds() - start;
+}
+
+// The phases of one start-up, in the order they run. Compiling and linking shaders is taken out of the
+// phases it happens in and counted on its own.
+const char* const phaseNames[] = {"process start to main", "window and context", "scenario and assets",
+	"game and scene built", "shaders (compile and link)", "first frame"};
+constexpr size_t PHASES = sizeof phaseNames / sizeof phaseNames[0];
+struct Startup {
+	double total = 0;           // seconds from just before the process was made to its first swapped frame
+	double phases[PHASES] = {}; // seconds, adding up to the total
+};
+
 // One start-up as the program does it, ending with the first loop step (update, draw, swap); prints the
-// monotonic time at which that frame was swapped, then shuts down.
-int startupOnce() {
-	Game* game = bench::startGame();
+// monotonic times at which main began, the window was up, the assets were loaded, the game was built and the
+// first frame was swapped, then the shader seconds within the last three of those phases, and shuts down.
+int startupOnce(double mainStarted) {
+	double marks[5] = {mainStarted}; // main, window up, assets loaded, game built, frame swapped
+	double shaderMarks[4] = {0};                   // shaderSeconds at the same moments from the window on
+	size_t phase = 0;
+	Game* game = bench::startGame([&]() {
+		if(phase == 0) {
+			compileShader = glCompileShader;
+			linkProgram = glLinkProgram;
+			__glewCompileShader = timedCompileShader;
+			__glewLinkProgram = timedLinkProgram;
+		}
+		++phase;
+		marks[phase] = bench::monotonicSeconds();
+		shaderMarks[phase - 1] = shaderSeconds;
+	});
 	game->performLoopStep(); // the first call always runs a step
-	const double swapped = bench::monotonicSeconds();
-	std::printf("%.9f\n", swapped);
+	marks[4] = bench::monotonicSeconds();
+	shaderMarks[3] = shaderSeconds;
+	std::printf("%.9f %.9f %.9f %.9f %.9f %.9f %.9f %.9f\n", marks[0], marks[1], marks[2], marks[3], marks[4],
+		shaderMarks[1] - shaderMarks[0], shaderMarks[2] - shaderMarks[1], shaderMarks[3] - shaderMarks[2]);
 	std::fflush(stdout);
 	bench::stopGame(game);
 	return 0;
 }
 
-// Runs this program in start-up mode and returns the seconds from just before the process was made to its
-// first swapped frame.
-double measureStartup() {
+// Runs this program in start-up mode and returns its start-up, from just before the process was made to its
+// first swapped frame, in phases.
+Startup measureStartup() {
 	int out[2];
 	if(pipe(out) != 0) {
 		throw std::runtime_error("pipe failed");
@@ -82,10 +126,18 @@ double measureStartup() {
 	close(out[0]);
 	int status = 0;
 	waitpid(pid, &status, 0);
-	if(!WIFEXITED(status) || WEXITSTATUS(status) != 0 || text.empty()) {
+	double t[8] = {};
+	if(!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+		std::sscanf(text.c_str(), "%lf %lf %lf %lf %lf %lf %lf %lf", &t[0], &t[1], &t[2], &t[3], &t[4], &t[5], &t[6],
+			&t[7]) != 8) {
 		throw std::runtime_error("the start-up run failed");
 	}
-	return std::stod(text) - start;
+	Startup startup;
+	startup.total = t[4] - start;
+	const double phases[PHASES] = {t[0] - start, t[1] - t[0], t[2] - t[1] - t[5], t[3] - t[2] - t[6], t[5] + t[6] + t[7],
+		t[4] - t[3] - t[7]};
+	std::copy(phases, phases + PHASES, startup.phases);
+	return startup;
 }
 
 // A bare frame on the game's window: clear, the scene's render surface stretching its frame buffer's
@@ -148,6 +200,7 @@ StepParts partedStep(Game* game) {
 } // namespace
 
 int main(int argc, char** argv) {
+	const double mainStarted = bench::monotonicSeconds();
 	bench::keepDriverLoaded();
 	std::setvbuf(stdout, nullptr, _IOLBF, 0); // each figure shows as it is measured, also into a file
 	int steps = 600;
@@ -155,7 +208,7 @@ int main(int argc, char** argv) {
 	for(int i = 1; i < argc; ++i) {
 		const std::string arg = argv[i];
 		if(arg == "--startup-once") {
-			return startupOnce();
+			return startupOnce(mainStarted);
 		} else if(arg == "--steps" && i + 1 < argc) {
 			steps = std::atoi(argv[++i]);
 		} else if(arg == "--startup-runs" && i + 1 < argc) {
@@ -168,8 +221,13 @@ int main(int argc, char** argv) {
 
 	// Start-up first, before this process holds a window of its own.
 	std::vector<double> startups;
+	std::vector<double> phaseSamples[PHASES];
 	for(int i = 0; i < startupRuns; ++i) {
-		startups.push_back(measureStartup());
+		const Startup startup = measureStartup();
+		startups.push_back(startup.total);
+		for(size_t p = 0; p < PHASES; ++p) {
+			phaseSamples[p].push_back(startup.phases[p]);
+		}
 	}
 
 	Game* game = bench::startGame();
@@ -277,6 +335,12 @@ int main(int argc, char** argv) {
 	std::printf("start-up to first swapped frame: median %.1f ms (min %.1f, max %.1f, %zu runs)\n",
 		startupStats.median * 1e3, startups.empty() ? 0.0 : *std::min_element(startups.begin(), startups.end()) * 1e3,
 		startups.empty() ? 0.0 : *std::max_element(startups.begin(), startups.end()) * 1e3, startups.size());
+	for(size_t p = 0; p < PHASES; ++p) {
+		const std::vector<double>& samples = phaseSamples[p];
+		std::printf("  %-28s median %6.1f ms (min %.1f, max %.1f)\n", phaseNames[p], bench::summarize(samples).median * 1e3,
+			samples.empty() ? 0.0 : *std::min_element(samples.begin(), samples.end()) * 1e3,
+			samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()) * 1e3);
+	}
 
 	bench::stopGame(game);
 	return 0;

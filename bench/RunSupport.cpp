@@ -34,12 +34,20 @@ void keepDriverLoaded() {
 	dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
 }
 
-Game* startGame() {
+Game* startGame(const std::function<void()>& phaseEnded) {
+	const auto ended = [&phaseEnded]() {
+		if(phaseEnded) {
+			phaseEnded();
+		}
+	};
 	tessary::initialize("Driftwing");
+	ended();
 	tessary::loadScenario();
 	ResourceManager::load();
+	ended();
 	Game* game = new MY_Game();
 	game->init();
+	ended();
 	return game;
 }
 

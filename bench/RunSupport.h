@@ -15,6 +15,7 @@
 #endif
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,9 @@ class MY_Scene;
 namespace bench {
 
 // Engine up, scenario built and loaded, the game made and initialised: what the program does before its
-// loop. Needs "assets/" under the working directory and a display.
-Game* startGame();
+// loop. Needs "assets/" under the working directory and a display. phaseEnded, when given, is called after
+// each of the three: the window and context are up, the assets are loaded, the game is built.
+Game* startGame(const std::function<void()>& phaseEnded = nullptr);
 // The game scene the game runs ("test").
 MY_Scene* gameScene(Game* game);
 // The program's shut-down: game deleted, resources deleted, engine down.

@@ -6,6 +6,7 @@
 #include "core/Log.h"
 #include "core/Mouse.h"
 #include "core/Transform.h"
+#include "ui/NodeUI.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -96,6 +97,7 @@ GLFWwindow* createWindow() {
 void destruct() {
 	// GL objects made in this context die with it; free them while it is still current.
 	Transform::releaseIndicatorStatics();
+	NodeUI::releaseBackgroundShader();
 	removeInputCallbacks(window);
 	glfwSetWindowFocusCallback(window, nullptr);
 	glfwDestroyWindow(window);

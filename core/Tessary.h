@@ -20,7 +20,8 @@ extern FT_Library freetypeLibrary; // made by initialize(), freed by destruct()
 void initialize(const std::string& title);
 // Makes the window from the configuration, captures the cursor and installs the input callbacks.
 GLFWwindow* createWindow();
-// Shut-down: callbacks removed, window destroyed, GLFW and FreeType ended, the audio device closed if opened.
+// Shut-down: the shared GL objects made on first need (axis indicators, the UI background shader) freed,
+// callbacks removed, window destroyed, GLFW and FreeType ended, the audio device closed if opened.
 void destruct();
 
 // GLFW callbacks.

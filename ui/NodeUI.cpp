@@ -25,8 +25,10 @@
 #include <GLFW/glfw3.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 ComponentShaderBase* NodeUI::backgroundShader = nullptr;
 TriMesh* NodeUI::colliderMesh = nullptr;
@@ -48,34 +50,65 @@ int wholePixels(float size) {
 	return static_cast<int>(size);
 }
 
-void setSharedColour(const float tint[3], float alpha) {
-	auto* tintComponent = static_cast<ShaderComponentTint*>(NodeUI::backgroundShader->components[TINT_COMPONENT]);
-	tintComponent->red = tint[0];
-	tintComponent->green = tint[1];
-	tintComponent->blue = tint[2];
-	NodeUI::backgroundShader->makeDirty();
-	tintComponent->dirty = true;
-	auto* alphaComponent = static_cast<ShaderComponentAlpha*>(NodeUI::backgroundShader->components[ALPHA_COMPONENT]);
-	alphaComponent->alpha = alpha;
-	NodeUI::backgroundShader->makeDirty();
-	alphaComponent->dirty = true;
-}
-
-// The shared shader ready for setShader: an unload (of any element) drops its generated text, which setShader
-// refuses; the text is generated again from the same components.
-ComponentShaderBase* compiledBackgroundShader() {
-	if(!NodeUI::backgroundShader->isCompiled) {
-		NodeUI::backgroundShader->compileShader();
+// Sets blend factors for its own lifetime and puts back the ones it found.
+class ScopedBlend {
+public:
+	ScopedBlend(GLenum srcColour, GLenum dstColour, GLenum srcAlpha, GLenum dstAlpha) {
+		glGetIntegerv(GL_BLEND_SRC_RGB, &previous[0]);
+		glGetIntegerv(GL_BLEND_DST_RGB, &previous[1]);
+		glGetIntegerv(GL_BLEND_SRC_ALPHA, &previous[2]);
+		glGetIntegerv(GL_BLEND_DST_ALPHA, &previous[3]);
+		glBlendFuncSeparate(srcColour, dstColour, srcAlpha, dstAlpha);
 	}
-	return NodeUI::backgroundShader;
-}
+	~ScopedBlend() {
+		glBlendFuncSeparate(static_cast<GLenum>(previous[0]), static_cast<GLenum>(previous[1]),
+			static_cast<GLenum>(previous[2]), static_cast<GLenum>(previous[3]));
+	}
+	ScopedBlend(const ScopedBlend&) = delete;
+	ScopedBlend& operator=(const ScopedBlend&) = delete;
 
-} // namespace
+private:
+	GLint previous[4] = {GL_ONE, GL_ZERO, GL_ONE, GL_ZERO};
+};
 
-NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
-	: NodeBulletBody(bulletWorld), mouseEnabled(!isMouseEnabled), mouse(Mouse::getInstance()),
-	  contents(new Transform()), background(nullptr), margin(new Transform()), padding(new Transform()) {
-	if(backgroundShader == nullptr) {
+// Sets the scissor test and box for its own lifetime and puts back the ones it found.
+class ScopedScissor {
+public:
+	ScopedScissor() {
+		wasEnabled = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+		glGetIntegerv(GL_SCISSOR_BOX, previous);
+	}
+	~ScopedScissor() {
+		glScissor(previous[0], previous[1], previous[2], previous[3]);
+		if(!wasEnabled) {
+			glDisable(GL_SCISSOR_TEST);
+		}
+	}
+	ScopedScissor(const ScopedScissor&) = delete;
+	ScopedScissor& operator=(const ScopedScissor&) = delete;
+
+	// Limits drawing to window pixels [x0, x1) x [y0, y1), within the box already in force.
+	void limit(GLint x0, GLint y0, GLint x1, GLint y1) {
+		if(wasEnabled) {
+			x0 = std::max(x0, previous[0]);
+			y0 = std::max(y0, previous[1]);
+			x1 = std::min(x1, previous[0] + previous[2]);
+			y1 = std::min(y1, previous[1] + previous[3]);
+		}
+		glEnable(GL_SCISSOR_TEST);
+		glScissor(x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0));
+	}
+
+private:
+	bool wasEnabled = false;
+	GLint previous[4] = {0, 0, 0, 0};
+};
+
+// The shared shader, built when the current context has none yet, and ready for setShader: an unload (of
+// any element) drops its generated text, which setShader refuses; the text is generated again from the same
+// components.
+ComponentShaderBase* sharedBackgroundShader() {
+	if(NodeUI::backgroundShader == nullptr) {
 		auto* shader = new ComponentShaderBase(true);
 		shader->addComponent(new ShaderComponentMVP(shader));
 		shader->addComponent(new ShaderComponentTexture(shader, -1.0f));
@@ -83,14 +116,38 @@ NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
 		shader->addComponent(new ShaderComponentAlpha(shader, 1.0f));
 		shader->addComponent(new ShaderComponentDepthOffset(shader));
 		shader->compileShader();
-		// The static's own count: elements come and go, the shader stays for the life of the process.
+		// The static's own count: elements come and go, the shader stays until its context is shut down.
 		shader->incrementReferenceCount();
-		backgroundShader = shader;
+		NodeUI::backgroundShader = shader;
 	}
+	if(!NodeUI::backgroundShader->isCompiled) {
+		NodeUI::backgroundShader->compileShader();
+	}
+	return NodeUI::backgroundShader;
+}
 
+void setSharedColour(const float tint[3], float alpha) {
+	ComponentShaderBase* shader = sharedBackgroundShader();
+	auto* tintComponent = static_cast<ShaderComponentTint*>(shader->components[TINT_COMPONENT]);
+	tintComponent->red = tint[0];
+	tintComponent->green = tint[1];
+	tintComponent->blue = tint[2];
+	shader->makeDirty();
+	tintComponent->dirty = true;
+	auto* alphaComponent = static_cast<ShaderComponentAlpha*>(shader->components[ALPHA_COMPONENT]);
+	alphaComponent->alpha = alpha;
+	shader->makeDirty();
+	alphaComponent->dirty = true;
+}
+
+} // namespace
+
+NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
+	: NodeBulletBody(bulletWorld), mouseEnabled(!isMouseEnabled), mouse(Mouse::getInstance()),
+	  contents(new Transform()), background(nullptr), margin(new Transform()), padding(new Transform()) {
 	childTransform->addChild(margin, false);
 	background = new Plane(glm::vec3(-0.5f, -0.5f, 0.0f), 1.0f);
-	background->setShader(compiledBackgroundShader(), true);
+	background->setShader(sharedBackgroundShader(), true);
 	margin->addChild(background, true);
 	// After the background, so the background is drawn first.
 	margin->addChild(padding, false);
@@ -99,6 +156,18 @@ NodeUI::NodeUI(BulletWorld* bulletWorld, bool isMouseEnabled)
 	setPadding(0.0f);
 	setMargin(0.0f);
 	setMouseEnabled(isMouseEnabled);
+}
+
+void NodeUI::releaseBackgroundShader() {
+	ComponentShaderBase* shader = backgroundShader;
+	if(shader == nullptr) {
+		return;
+	}
+	backgroundShader = nullptr;
+	// Its program dies now, with the context it was made in. An element that is still alive keeps its count
+	// and an unloaded shader, which builds a new program wherever it is drawn next.
+	shader->unload();
+	shader->decrementAndDelete();
 }
 
 NodeUI::~NodeUI() {
@@ -558,7 +627,7 @@ MeshEntity* NodeUI::getFrameSurface() {
 	if(frameSurface == nullptr) {
 		// The shader is given through setShader, which takes exactly the one count the surface gives back.
 		frameSurface = new MeshEntity(MeshFactory::getSquareMesh(0.5f), nullptr);
-		frameSurface->setShader(compiledBackgroundShader(), true);
+		frameSurface->setShader(sharedBackgroundShader(), true);
 		frameSurface->mesh->minFilter = GL_NEAREST;
 		frameSurface->mesh->magFilter = GL_NEAREST;
 	}
@@ -575,9 +644,106 @@ void NodeUI::renderTexture(MatrixStack* stack, RenderOptions* options) {
 	setSharedColour(shownTint, 1.0f);
 	// An element without a whole pixel has no picture: nothing is shown, not even an older one.
 	if(frameTexture != nullptr && wholePixels(getWidth(true, true)) > 0 && wholePixels(getHeight(true, true)) > 0) {
-		frameSurface->render(stack, options);
+		showCoveredPart(stack, options);
 	}
 	frameDirty = false;
+}
+
+void NodeUI::measureCoveredPart() {
+	const size_t pixelsWide = static_cast<size_t>(frameTexture->width);
+	const size_t pixelsHigh = static_cast<size_t>(frameTexture->height);
+	const size_t rowBytes = pixelsWide * 4;
+	size_t left = pixelsWide;
+	size_t right = 0;
+	size_t bottom = pixelsHigh;
+	size_t top = 0;
+	for(size_t y = 0; y < pixelsHigh; ++y) {
+		const unsigned char* row = frameTexture->data + y * rowBytes;
+		// Most rows hold nothing: one pass over their bytes, eight at a time, tells.
+		uint64_t any = 0;
+		size_t i = 0;
+		for(; i + sizeof any <= rowBytes; i += sizeof any) {
+			uint64_t word = 0;
+			std::memcpy(&word, row + i, sizeof word);
+			any |= word;
+		}
+		for(; i < rowBytes; ++i) {
+			any |= row[i];
+		}
+		if(any == 0) {
+			continue;
+		}
+		// A pixel counts when any of its four bytes is not 0.
+		size_t first = 0;
+		while(row[first] == 0) {
+			++first;
+		}
+		size_t last = rowBytes - 1;
+		while(row[last] == 0) {
+			--last;
+		}
+		left = std::min(left, first / 4);
+		right = std::max(right, last / 4 + 1);
+		bottom = std::min(bottom, y);
+		top = y + 1;
+	}
+	if(right <= left) {
+		left = right = bottom = top = 0;
+	}
+	coveredLeft = static_cast<int>(left);
+	coveredRight = static_cast<int>(right);
+	coveredBottom = static_cast<int>(bottom);
+	coveredTop = static_cast<int>(top);
+}
+
+void NodeUI::showCoveredPart(MatrixStack* stack, RenderOptions* options) {
+	// The picture holds premultiplied colour (see renderFrame): its colour goes on as it is.
+	const ScopedBlend show(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+	// Transparent black changes nothing only where it is blended and writes no depth; otherwise every
+	// pixel of the picture counts.
+	if(glIsEnabled(GL_BLEND) != GL_TRUE || glIsEnabled(GL_DEPTH_TEST) == GL_TRUE) {
+		frameSurface->render(stack, options);
+		return;
+	}
+	if(coveredRight <= coveredLeft || coveredTop <= coveredBottom) {
+		return;
+	}
+	// The covered part's corners in the element's space (the surface stretches the whole pixels over the
+	// outer box), then in window pixels through the caller's matrices and viewport.
+	const float scaleX = getWidth(true, true) / static_cast<float>(frameTexture->width);
+	const float scaleY = getHeight(true, true) / static_cast<float>(frameTexture->height);
+	const glm::mat4 toClip = stack->projectionMatrix * stack->viewMatrix * stack->currentModelMatrix;
+	GLint viewportInts[4] = {0, 0, 0, 0};
+	glGetIntegerv(GL_VIEWPORT, viewportInts);
+	const glm::vec4 viewport(viewportInts[0], viewportInts[1], viewportInts[2], viewportInts[3]);
+	float minX = 0.0f;
+	float minY = 0.0f;
+	float maxX = 0.0f;
+	float maxY = 0.0f;
+	for(int corner = 0; corner < 4; ++corner) {
+		const float x = static_cast<float>(corner % 2 == 0 ? coveredLeft : coveredRight) * scaleX;
+		const float y = static_cast<float>(corner < 2 ? coveredBottom : coveredTop) * scaleY;
+		const glm::vec4 clip = toClip * glm::vec4(x, y, 0.0f, 1.0f);
+		const float windowX = viewport[0] + (clip.x / clip.w + 1.0f) * 0.5f * viewport[2];
+		const float windowY = viewport[1] + (clip.y / clip.w + 1.0f) * 0.5f * viewport[3];
+		if(!(clip.w > 0.0f) || !std::isfinite(windowX) || !std::isfinite(windowY)) {
+			// A corner behind the eye (or a broken matrix) has no place in the window: show the whole picture.
+			frameSurface->render(stack, options);
+			return;
+		}
+		minX = corner == 0 ? windowX : std::min(minX, windowX);
+		maxX = corner == 0 ? windowX : std::max(maxX, windowX);
+		minY = corner == 0 ? windowY : std::min(minY, windowY);
+		maxY = corner == 0 ? windowY : std::max(maxY, windowY);
+	}
+	// A pixel more on every side: a pixel whose centre lies on the part's edge may sample either side of it.
+	const auto toPixel = [](float v) {
+		return static_cast<GLint>(std::max(std::min(v, 1.0e9f), -1.0e9f));
+	};
+	ScopedScissor scissor;
+	scissor.limit(toPixel(std::floor(minX)) - 1, toPixel(std::floor(minY)) - 1, toPixel(std::ceil(maxX)) + 1,
+		toPixel(std::ceil(maxY)) + 1);
+	frameSurface->render(stack, options);
 }
 
 Texture* NodeUI::renderFrame() {
@@ -636,7 +802,12 @@ Texture* NodeUI::renderFrame() {
 	}
 	glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-	renderDirect(&frameStack, &frameOptions);
+	{
+		// Premultiplied colour and accumulated coverage: shown once over a target, the picture then gives
+		// what drawing the tree straight onto that target gives, instead of applying each alpha twice.
+		const ScopedBlend premultiply(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+		renderDirect(&frameStack, &frameOptions);
+	}
 
 	if(depthWasEnabled) {
 		glEnable(GL_DEPTH_TEST);
@@ -658,6 +829,7 @@ Texture* NodeUI::renderFrame() {
 		frameTexture->data = frameBuffer->getPixelData(0);
 		frameTexture->refresh();
 	}
+	measureCoveredPart();
 	return frameTexture;
 }
 
@@ -665,7 +837,7 @@ Texture* NodeUI::renderFrame() {
 
 void NodeUI::load() {
 	if(!loaded) {
-		backgroundShader->load();
+		sharedBackgroundShader()->load();
 	}
 	childTransform->load();
 	NodeLoadable::load();
@@ -674,7 +846,7 @@ void NodeUI::load() {
 void NodeUI::unload() {
 	if(loaded) {
 		// Shared: this unloads it for every element; the next load or draw builds it again.
-		backgroundShader->unload();
+		sharedBackgroundShader()->unload();
 		deleteFrameObjects();
 		frameDirty = true;
 	}

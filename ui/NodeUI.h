@@ -33,8 +33,8 @@ public:
 	};
 
 	// Shared background and frame-surface shader: MVP, texture (no discard), tint, alpha, depth offset. Made
-	// by the first element; holds one count of its own for the life of the process, so it outlives every
-	// element.
+	// by the first element of a context; holds one count of its own until releaseBackgroundShader, so it
+	// outlives every element of that context.
 	static ComponentShaderBase* backgroundShader;
 	// The six-vertex mesh whose positions every picking hull is built from; made by the first collider
 	// update, never drawn (holds no GL objects) and never deleted.
@@ -79,6 +79,14 @@ public:
 
 	Transform* margin;     // translated by the bottom-left margin; owned by the tree
 	Transform* padding;    // translated by the bottom-left padding; owned by the tree
+
+	// The part of the last picture that holds anything, in frame pixels from the bottom left: columns
+	// [coveredLeft, coveredRight), rows [coveredBottom, coveredTop); all 0 for a fully transparent picture.
+	// Only this part is shown: everywhere else the picture is transparent black, which blending leaves as is.
+	int coveredLeft = 0;
+	int coveredBottom = 0;
+	int coveredRight = 0;
+	int coveredTop = 0;
 
 	bool frameDirty = false; // the picture changed since it was last drawn
 	bool layoutDirty = true; // sizes are recomputed at the next update
@@ -142,6 +150,9 @@ public:
 	void resolveChildrenVerticalUnits(NodeUI* reference);
 	// Marks the element's picture and layout dirty; handed to applyToChildren.
 	static void invalidate(NodeUI* element);
+	// Frees the shared background shader's program and gives back the static's count; the next element
+	// builds a new one. Shut-down calls it while the context still exists.
+	static void releaseBackgroundShader();
 
 	// Enabling sizes the element and builds its picking body; disabling frees the shape, the body and its
 	// motion state.
@@ -175,4 +186,8 @@ private:
 	void forEachChild(const std::function<void(NodeUI*)>& f);
 	// Deletes the off-screen objects and clears their pointers.
 	void deleteFrameObjects();
+	// Finds the covered part of the picture from its pixels.
+	void measureCoveredPart();
+	// Shows the covered part of the picture with the caller's stack and options.
+	void showCoveredPart(MatrixStack* stack, RenderOptions* options);
 };

@@ -4,8 +4,6 @@
 #include "core/Mouse.h"
 #include "core/Step.h"
 #include "core/Tessary.h"
-#include "render/ComponentShaderBase.h"
-#include "ui/NodeUI.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -36,11 +34,6 @@ void EngineFixture::SetUp() {
 }
 
 void EngineFixture::TearDown() {
-	// The UI elements' shared shader lives for the whole process, but its program belongs to this test's
-	// context: unloaded now, the next context builds its own.
-	if(NodeUI::backgroundShader != nullptr) {
-		NodeUI::backgroundShader->unload();
-	}
 	tessary::destruct();
 	temp.reset();
 }

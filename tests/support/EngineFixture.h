@@ -1,8 +1,7 @@
 #pragma once
 
 // Brings the real engine up (window, GL context, FreeType) inside a temporary working folder for each
-// test, and down again afterwards (first unloading the UI elements' process-wide shader, whose program
-// belongs to the test's context). Needs a display (Xvfb in the test scripts).
+// test, and down again afterwards. Needs a display (Xvfb in the test scripts).
 
 #include "support/TempDir.h"
 

@@ -45,11 +45,15 @@ NodeUI* UIFixture::element(bool mouseEnabled) {
 	return node;
 }
 
-UIFixture::Image UIFixture::draw(NodeRenderable* node) {
+UIFixture::Image UIFixture::draw(NodeRenderable* node, bool blend) {
 	glBindFramebuffer(GL_FRAMEBUFFER, 0);
 	glViewport(0, 0, WIDTH, HEIGHT);
 	glDisable(GL_DEPTH_TEST);
-	glEnable(GL_BLEND);
+	if(blend) {
+		glEnable(GL_BLEND);
+	} else {
+		glDisable(GL_BLEND);
+	}
 	glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 	glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

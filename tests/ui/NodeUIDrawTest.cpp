@@ -7,6 +7,7 @@
 #include "ui/NodeUI.h"
 
 #include "core/Step.h"
+#include "core/Tessary.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
 #include "render/MeshEntity.h"
@@ -14,12 +15,18 @@
 #include "render/OrthographicCamera.h"
 #include "render/StandardFrameBuffer.h"
 #include "render/Texture.h"
+#include "render/ComponentShaderText.h"
+#include "render/ShaderComponentText.h"
 #include "support/UIFixture.h"
+#include "ui/Font.h"
+#include "ui/TextLabel.h"
 
 #include <GL/glew.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -74,6 +81,17 @@ protected:
 			for(int x = x0; x < x1; ++x) {
 				ASSERT_TRUE(near(at(image, x, y), colour))
 					<< "pixel (" << x << ", " << y << ") is " << hex(at(image, x, y)) << ", expected " << hex(colour);
+			}
+		}
+	}
+
+	// Every pixel of the frame-buffer picture near the one drawn directly.
+	static void expectSameImage(const Image& framed, const Image& direct) {
+		for(int y = 0; y < HEIGHT; ++y) {
+			for(int x = 0; x < WIDTH; ++x) {
+				ASSERT_TRUE(near(at(framed, x, y), at(direct, x, y)))
+					<< "pixel (" << x << ", " << y << ") is " << hex(at(framed, x, y)) << ", directly "
+					<< hex(at(direct, x, y));
 			}
 		}
 	}
@@ -160,36 +178,204 @@ TEST_F(NodeUIDrawTest, invisibleElementDrawsNothing) {
 	expectRect(image, 6, 6, 11, 11, rgba(0, 255, 255));
 }
 
-// The frame-buffer mode shows exactly the direct picture, the right way up and in its place, for an element
-// smaller than the window and not at its origin.
+// The frame-buffer mode shows the direct picture, the right way up and in its place, for an element smaller
+// than the window and not at its origin: opaque children, half-transparent ones over a coloured window and
+// over each other (each alpha applied once, not again when the picture is shown), anti-aliased text, and a
+// frame-buffer child inside the frame-buffer element.
 TEST_F(NodeUIDrawTest, textureModeMatchesDirectDrawing) {
-	NodeUI* root = makeRoot();
-	NodeUI* e = box(root, 5, 7, 36, 22, 0, 0, 1);
-	e->setMargin(2);
-	e->setPadding(3);
-	e->setPixelWidth(36);
-	box(e, 0, 0, 10, 6, 1, 0, 0);           // bottom left
-	box(e, 24, 14, 12, 8, 0, 1, 0);         // top right
-	box(e, 30, 0, 4, 3, 1, 1, 1);           // bottom right
-	step(root);
-	const Image direct = draw(root);
-	expectRect(direct, 5 + 2 + 3, 7 + 2 + 3, 5 + 2 + 3 + 10, 7 + 2 + 3 + 6, rgba(255, 0, 0));
+	auto* font = new Font("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", 14, false);
+	auto* textShader = new ComponentShaderText();
+	textShader->incrementReferenceCount();
+	textShader->textComponent->textColor = glm::vec3(1, 1, 0);
+	std::vector<TextLabel*> labels; // taken out and deleted before the font they borrow
 
+	struct Case {
+		const char* name;
+		glm::vec4 window;  // the root's background, under the element
+		glm::vec4 element; // the element's own background
+		std::function<void(NodeUI*)> fill;
+	};
+	const Case cases[] = {
+		{"opaque children", {0, 0, 0, 0}, {0, 0, 1, 1},
+			[this](NodeUI* e) {
+				box(e, 0, 0, 10, 6, 1, 0, 0);   // bottom left
+				box(e, 24, 14, 12, 8, 0, 1, 0); // top right
+				box(e, 30, 0, 4, 3, 1, 1, 1);   // bottom right
+			}},
+		{"half-transparent children", {0.2f, 0.6f, 0.4f, 1}, {0, 0, 1, 0.5f},
+			[this](NodeUI* e) {
+				box(e, 0, 0, 12, 8, 1, 0, 0, 0.5f);
+				box(e, 6, 4, 12, 8, 0, 1, 0, 0.25f); // over the red one
+				box(e, 24, 14, 12, 8, 1, 1, 1, 0.75f);
+			}},
+		{"text", {0.2f, 0.6f, 0.4f, 1}, {0.5f, 0, 0.5f, 0.5f},
+			[&labels, font, textShader](NodeUI* e) {
+				auto* label = new TextLabel(e->world, font, textShader, -1);
+				label->setText("Wag8");
+				e->addChild(label);
+				label->translatePhysical(1, 2, 0, false);
+				labels.push_back(label);
+			}},
+		{"frame-buffer child", {0.2f, 0.6f, 0.4f, 1}, {0, 0, 1, 0.5f},
+			[this](NodeUI* e) {
+				NodeUI* inner = box(e, 4, 2, 20, 14, 1, 1, 0, 0.5f);
+				inner->renderMode = NodeUI::TEXTURE;
+				box(inner, 2, 2, 8, 8, 1, 0, 0, 0.5f);
+			}},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		NodeUI* root = makeRoot();
+		root->setBackgroundColour(c.window.r, c.window.g, c.window.b, c.window.a);
+		NodeUI* e = box(root, 5, 7, 36, 22, c.element.r, c.element.g, c.element.b, c.element.a);
+		e->setMargin(2);
+		e->setPadding(3);
+		e->setPixelWidth(36);
+		c.fill(e);
+		step(root);
+		const Image direct = draw(root);
+
+		e->renderMode = NodeUI::TEXTURE;
+		NodeUI::invalidate(e);
+		step(root);
+		const Image framed = draw(root);
+		ASSERT_NE(e->frameBuffer, nullptr);
+		// The frame holds the outer box, margins included.
+		EXPECT_EQ(e->frameBuffer->width, 2u + 3u + 36u + 3u + 2u);
+		EXPECT_EQ(e->frameBuffer->height, 2u + 3u + 22u + 3u + 2u);
+		expectSameImage(framed, direct);
+		// Pixels the element changed from the bare window: the comparison is not empty.
+		EXPECT_GT(std::count_if(direct.begin(), direct.end(), [&](uint32_t p) { return p != at(direct, 0, 0); }), 100);
+	}
+	// Half red over black is half red, however it is drawn.
+	NodeUI* root = makeRoot();
+	NodeUI* half = box(root, 4, 4, 10, 10, 1, 0, 0, 0.5f);
+	for(NodeUI::RenderMode mode : {NodeUI::ENTITIES, NodeUI::TEXTURE}) {
+		half->renderMode = mode;
+		NodeUI::invalidate(half);
+		step(root);
+		expectRect(draw(root), 4, 4, 14, 14, rgba(128, 0, 0));
+	}
+	for(TextLabel* label : labels) {
+		label->parent->removeChild(label);
+		delete label;
+	}
+	delete font;
+	textShader->decrementAndDelete();
+}
+
+// Only the part of the picture that holds anything is shown, and that part follows the picture: a child
+// moved across the element and a label whose text grew show in their new places exactly as drawn directly,
+// over a window that is not black, and nothing stays behind where they were.
+TEST_F(NodeUIDrawTest, shownPartFollowsThePicture) {
+	auto* font = new Font("/usr/share/fonts/truetype/open-sans/OpenSans-Regular.ttf", 14, false);
+	auto* textShader = new ComponentShaderText();
+	textShader->incrementReferenceCount();
+	textShader->textComponent->textColor = glm::vec3(1, 1, 0);
+
+	NodeUI* root = makeRoot();
+	root->setBackgroundColour(0.2f, 0.6f, 0.4f, 1);
+	// As large as the window and transparent, like the game's heads-up display.
+	NodeUI* e = box(root, 0, 0, WIDTH, HEIGHT, 0, 0, 0, 0);
+	NodeUI* child = box(e, 2, 2, 6, 5, 1, 0, 0, 0.5f);
+	auto* label = new TextLabel(e->world, font, textShader, -1);
+	label->setText("1");
+	e->addChild(label);
+	label->translatePhysical(10, 28, 0, false);
+
+	// The picture against the direct drawing of the same tree; the frame objects are kept across both.
+	const auto compare = [&](const char* what) {
+		SCOPED_TRACE(what);
+		e->renderMode = NodeUI::ENTITIES;
+		step(root);
+		const Image direct = draw(root);
+		e->renderMode = NodeUI::TEXTURE;
+		NodeUI::invalidate(e);
+		step(root);
+		expectSameImage(draw(root), direct);
+		return direct;
+	};
+	compare("first picture");
+	Texture* picture = e->frameTexture;
+	ASSERT_NE(picture, nullptr);
+	// The child's corner and the digit's top: the shown part is less than the window.
+	EXPECT_EQ(e->coveredLeft, 2);
+	EXPECT_EQ(e->coveredBottom, 2);
+	EXPECT_LT(e->coveredRight, WIDTH / 2);
+	EXPECT_LT(e->coveredTop, HEIGHT);
+
+	child->translatePhysical(50, 36, 0, false);
+	label->setText("1000");
+	// Black darkens what is below: its picture pixels hold only coverage, and still count.
+	box(e, 58, 1, 4, 4, 0, 0, 0, 0.5f);
+	const Image moved = compare("child moved, text grown, a black child added");
+	EXPECT_EQ(e->frameTexture, picture) << "the picture is refilled, not made anew";
+	expectRect(moved, 2, 2, 8, 7, rgba(51, 153, 102));
+	expectRect(moved, 50, 36, 56, 41, rgba(153, 77, 51));
+	expectRect(moved, 58, 1, 62, 5, rgba(26, 77, 51));
+	EXPECT_EQ(e->coveredRight, 62);
+	EXPECT_EQ(e->coveredBottom, 1);
+	EXPECT_EQ(e->coveredTop, 41);
+
+	// Nothing left in the picture: nothing is shown.
+	label->setText("");
+	e->applyToChildren([e](NodeUI* element) { element->setVisible(element == e); }, false);
+	expectRect(compare("empty"), 0, 0, WIDTH, HEIGHT, rgba(51, 153, 102));
+
+	label->parent->removeChild(label);
+	delete label;
+	delete font;
+	textShader->decrementAndDelete();
+}
+
+// The shown part stays within the caller's scissor box, and the caller's scissor test and box are as they
+// were after the element is drawn.
+TEST_F(NodeUIDrawTest, shownPartKeepsTheCallersScissor) {
+	NodeUI* root = makeRoot();
+	NodeUI* e = box(root, 4, 4, 30, 20, 1, 0, 0);
 	e->renderMode = NodeUI::TEXTURE;
-	NodeUI::invalidate(e);
 	step(root);
-	const Image framed = draw(root);
-	ASSERT_NE(e->frameBuffer, nullptr);
-	// The frame holds the outer box, margins included.
-	EXPECT_EQ(e->frameBuffer->width, 2u + 3u + 36u + 3u + 2u);
-	EXPECT_EQ(e->frameBuffer->height, 2u + 3u + 22u + 3u + 2u);
-	for(int y = 0; y < HEIGHT; ++y) {
-		for(int x = 0; x < WIDTH; ++x) {
-			ASSERT_TRUE(near(at(framed, x, y), at(direct, x, y)))
-				<< "pixel (" << x << ", " << y << ") is " << hex(at(framed, x, y)) << ", directly "
-				<< hex(at(direct, x, y));
+	// The picture is made at the first draw, with the scissor test off; the second shows it.
+	for(bool scissorOn : {false, true}) {
+		SCOPED_TRACE(scissorOn);
+		glDisable(GL_SCISSOR_TEST);
+		glClearColor(0, 0, 0, 1);
+		glClear(GL_COLOR_BUFFER_BIT);
+		glScissor(10, 8, 40, 30);
+		if(scissorOn) {
+			glEnable(GL_SCISSOR_TEST);
+		}
+		step(root);
+		const Image image = draw(root);
+		EXPECT_EQ(glIsEnabled(GL_SCISSOR_TEST), scissorOn ? GL_TRUE : GL_FALSE);
+		GLint box[4] = {0, 0, 0, 0};
+		glGetIntegerv(GL_SCISSOR_BOX, box);
+		EXPECT_EQ(std::vector<GLint>(box, box + 4), (std::vector<GLint>{10, 8, 40, 30}));
+		glDisable(GL_SCISSOR_TEST);
+		if(scissorOn) {
+			expectRect(image, 10, 8, 34, 24, rgba(255, 0, 0));
+			expectRect(image, 4, 4, 10, 24, black);
+			expectRect(image, 10, 4, 34, 8, black);
+		} else {
+			expectRect(image, 4, 4, 34, 24, rgba(255, 0, 0));
 		}
 	}
+}
+
+// Without blending every pixel of a picture is written as it is, its transparent black too, exactly as
+// the whole picture was always shown: the shown part is cut down only where blending leaves the rest alone.
+TEST_F(NodeUIDrawTest, withoutBlendingTheWholePictureIsShown) {
+	NodeUI* root = makeRoot();
+	root->setBackgroundColour(0, 1, 0, 1);
+	NodeUI* e = box(root, 0, 0, 40, 30, 0, 0, 0, 0);
+	box(e, 2, 2, 6, 6, 1, 0, 0);
+	e->renderMode = NodeUI::TEXTURE;
+	step(root);
+	const Image image = draw(root, false);
+	expectRect(image, 2, 2, 8, 8, rgba(255, 0, 0));
+	expectRect(image, 10, 10, 40, 30, black);
+	expectRect(image, 40, 0, WIDTH, HEIGHT, rgba(0, 255, 0));
+	EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
 }
 
 // The picture is redrawn only when dirty: a tint changed behind the element's back stays unseen until
@@ -358,6 +544,30 @@ TEST_F(NodeUIDrawTest, frameObjectsAreFreed) {
 	delete e;
 	EXPECT_EQ(glIsFramebuffer(secondFrame), GL_FALSE);
 	EXPECT_EQ(glIsTexture(secondColour), GL_FALSE);
+}
+
+// The shared background shader belongs to the context it was made in: shut down and started again in the
+// same process, the engine draws backgrounds with a shader of the new context, without a GL error.
+TEST_F(NodeUIDrawTest, backgroundsDrawAfterTheEngineStartsAgain) {
+	for(int start = 1; start <= 2; ++start) {
+		SCOPED_TRACE("start " + std::to_string(start));
+		if(start == 2) {
+			tessary::destruct();
+			EXPECT_EQ(NodeUI::backgroundShader, nullptr);
+			tessary::initialize("Driftwing test");
+		}
+		NodeUI* e = element(false);
+		e->setPixelWidth(10);
+		e->setPixelHeight(10);
+		e->setBackgroundColour(0.2f, 0.4f, 0.6f, 1);
+		step(e);
+		while(glGetError() != GL_NO_ERROR) {
+		}
+		expectRect(draw(e), 0, 0, 10, 10, rgba(51, 102, 153));
+		EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+		forget(e);
+		delete e;
+	}
 }
 
 // The shared shader outlives every element (its static holds a count), and survives an unload: elements made

@@ -509,8 +509,7 @@ TEST_F(TextLabelTest, ScoreHudShowsFromTheFirstFrame) {
 	layer->load();
 	shader->textComponent->textColor = glm::vec3(1, 0, 0);
 
-	// The smallest box around the red pixels of one frame (faint ones included: the picture-cached column
-	// blends the coverage twice).
+	// The smallest box around the red pixels of one frame, faint anti-aliased edges included.
 	struct Box {
 		int left = 1 << 20, right = -1, bottom = 1 << 20, top = -1, count = 0;
 	};

@@ -267,12 +267,17 @@ TEST_F(UILayerTest, TeardownWithLabels) {
 	layer->resize(0, WIDTH, 0, HEIGHT);
 	auto* hud = new VerticalLinearLayout(layer->world);
 	layer->addChild(hud);
-	for(const char* text : {"SCORE: 0", "abc"}) {
-		auto* label = new TextLabel(layer->world, font, shader, 1.0f);
-		label->setText(text);
+	// As wide as their text, so every character gets a glyph element; the last, shorter text leaves some of
+	// them pooled.
+	const std::string texts[][2] = {{"SCORE: 0", "SCORE"}, {"abc", "ab"}};
+	std::vector<TextLabel*> labels;
+	for(const auto& text : texts) {
+		auto* label = new TextLabel(layer->world, font, shader, -1.0f);
+		label->setText(text[0]);
 		label->setText("x"); // pools the rest
-		label->setText(text);
+		label->setText(text[1]);
 		hud->addChild(label);
+		labels.push_back(label);
 	}
 	auto* button = new NodeUI(layer->world, true);
 	button->setPixelWidth(10);
@@ -283,6 +288,10 @@ TEST_F(UILayerTest, TeardownWithLabels) {
 	MatrixStack stack;
 	RenderOptions options;
 	layer->render(&stack, &options);
+	for(size_t i = 0; i < labels.size(); ++i) {
+		EXPECT_EQ(labels[i]->glyphs.size(), texts[i][1].size());
+		EXPECT_EQ(labels[i]->unusedGlyphs.size(), texts[i][0].size() - texts[i][1].size());
+	}
 
 	const int objects = layer->world->world->getNumCollisionObjects();
 	EXPECT_EQ(objects, 2) << "the layer's own picking body and the button's";
