@@ -35,6 +35,7 @@ fuzz_one() {
 }
 export -f fuzz_one
 export build run root seconds
+source "$root/scripts/sanitize-env.sh"
 
 run_all() {
   local pids=() failed=0 i
