@@ -37,6 +37,7 @@ export -f fuzz_one
 # Known leaks inside the decoding libraries, not the engine (see the file).
 export LSAN_OPTIONS="suppressions=$root/fuzz/lsan.supp"
 export build run root seconds
+source "$root/scripts/sanitize-env.sh"
 
 run_all() {
   local pids=() failed=0 i

@@ -9,12 +9,7 @@ flags=()
 if [ "${1:-}" = "--sanitize" ]; then
   flags+=(--sanitize)
   shift
-  export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
-  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-  # As in the sanitizer test run: llvmpipe renders on the calling thread and the shader-cache writer is off,
-  # which keeps the leak scan reliable.
-  export LP_NUM_THREADS=0
-  export MESA_SHADER_CACHE_DISABLE=true
+  source "$root/scripts/sanitize-env.sh"
 fi
 bash "$root/scripts/install-deps.sh"
 build="$(bash "$root/scripts/build.sh" "${flags[@]}")"

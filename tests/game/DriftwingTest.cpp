@@ -4,6 +4,11 @@
 // starts Armed); F12 saves a screenshot whose pixels must show the sky, the clouds, the ship and the score
 // label; holding Right leans the ship; Escape ends the program with status 0; the WAV must hold music that
 // repeats after one loop. The screenshot is also written as a PNG beside the build, for the README.
+//
+// Nothing here counts on the program keeping pace with the clock: a sanitized build on a busy machine takes
+// seconds for its first frame and may then run at a third of its step rate. Every picture is asked for and
+// waited for, the at-rest and the leaning pictures are taken once the ship's state shows in them, and the
+// sound is given its time from the moment the program was seen running.
 
 #include "support/TempDir.h"
 
@@ -23,6 +28,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -92,8 +98,10 @@ struct Image {
 
 // Reads the engine's screenshots: uncompressed 32-bit TGA, rows from the bottom up.
 Image readTga(const std::string& path) {
-	std::ifstream in(path, std::ios::binary);
-	std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+	std::ifstream in(path, std::ios::binary | std::ios::ate);
+	std::vector<unsigned char> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
+	in.seekg(0);
+	in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 	Image image;
 	if(bytes.size() < 18 || bytes[2] != 2 || bytes[16] != 32) {
 		return image;
@@ -138,37 +146,35 @@ bool isLabelText(const unsigned char* p) {
 }
 
 struct RedPixels {
-	long count = 0;
-	double tilt = 0; // pixels: mean row of the red right of their middle minus that of the red left of it
+	std::vector<int> at; // the ship-red pixels, as y * width + x, top row first
+	double tilt = 0;     // pixels: mean row of the red right of their middle minus that of the red left of it
+
+	long count() const { return static_cast<long>(at.size()); }
 };
 
 RedPixels shipRed(const Image& image) {
 	RedPixels red;
-	std::vector<std::pair<int, int>> points;
+	double middle = 0;
 	for(int y = 0; y < image.height; ++y) {
 		for(int x = 0; x < image.width; ++x) {
 			if(isShipRed(image.at(x, y))) {
-				points.emplace_back(x, y);
+				red.at.push_back(y * image.width + x);
+				middle += x;
 			}
 		}
 	}
-	red.count = static_cast<long>(points.size());
-	if(points.empty()) {
+	if(red.at.empty()) {
 		return red;
 	}
-	double middle = 0;
-	for(const auto& p : points) {
-		middle += p.first;
-	}
-	middle /= static_cast<double>(points.size());
+	middle /= static_cast<double>(red.at.size());
 	double leftRows = 0, rightRows = 0;
 	long left = 0, right = 0;
-	for(const auto& p : points) {
-		if(p.first < middle) {
-			leftRows += p.second;
+	for(int i : red.at) {
+		if(i % image.width < middle) {
+			leftRows += i / image.width;
 			++left;
 		} else {
-			rightRows += p.second;
+			rightRows += i / image.width;
 			++right;
 		}
 	}
@@ -176,6 +182,45 @@ RedPixels shipRed(const Image& image) {
 		red.tilt = rightRows / static_cast<double>(right) - leftRows / static_cast<double>(left);
 	}
 	return red;
+}
+
+// For a failed picture check: the picture as a PNG beside the build, with every pixel counted as the ship's
+// red painted yellow, so the failure shows what was measured.
+void saveMarked(const Image& image, const RedPixels& red, const std::string& name) {
+	if(image.width == 0) {
+		return;
+	}
+	std::vector<unsigned char> rgb(image.rgb);
+	for(int i : red.at) {
+		rgb[static_cast<size_t>(i) * 3] = 255;
+		rgb[static_cast<size_t>(i) * 3 + 1] = 255;
+		rgb[static_cast<size_t>(i) * 3 + 2] = 0;
+	}
+	fs::path png = fs::path(env("DRIFTWING_BINARY_DIR")) / name;
+	stbi_write_png(png.c_str(), image.width, image.height, 3, rgb.data(), image.width * 3);
+	ADD_FAILURE() << "picture with its ship-red pixels marked: " << png.string();
+}
+
+// One screenshot from the running program: F12 is held until the file is whole (the program sees a press at
+// its next step, however late that comes), then the file is read and removed, so that the next screenshot
+// can never land on its name. An empty image when none came within a minute.
+Image screenshot(const std::function<bool()>& hasEnded) {
+	Image image;
+	xdotool("keydown F12");
+	waitFor(
+	    [&]() {
+		    std::vector<std::string> files = screenshots();
+		    if(!files.empty()) {
+			    image = readTga(files.front());
+		    }
+		    return image.width > 0 || hasEnded();
+	    },
+	    60);
+	xdotool("keyup F12");
+	for(const std::string& file : screenshots()) {
+		fs::remove(file);
+	}
+	return image;
 }
 
 long countIn(const Image& image, int x0, int y0, int x1, int y1, bool (*test)(const unsigned char*)) {
@@ -228,7 +273,6 @@ TEST(DriftwingTest, playedLikeAPerson) {
 	const std::string wav = temp.path() + "/out.wav";
 	TempDir::writeFile("alsoft.conf", "[general]\ndrivers=wave\n[wave]\nfile=" + wav + "\n");
 
-	const Clock::time_point launched = Clock::now();
 	pid_t game = fork();
 	ASSERT_NE(game, -1);
 	if(game == 0) {
@@ -264,35 +308,107 @@ TEST(DriftwingTest, playedLikeAPerson) {
 		}
 	} reaper{game, &ended};
 
+	// The window takes the keyboard focus as it is made, and the engine then drops its input until a click:
+	// a click before the window is shown and focused would be undone, so it waits for both.
 	std::string window;
 	ASSERT_TRUE(waitFor(
 	    [&]() {
-		    window = capture("xdotool search --name '^Driftwing$' 2>/dev/null | head -n1");
-		    return !window.empty() || hasEnded();
+		    window = capture("xdotool search --onlyvisible --name '^Driftwing$' 2>/dev/null | head -n1");
+		    return (!window.empty() && capture("xdotool getwindowfocus -f 2>/dev/null") == window) || hasEnded();
 	    },
 	    60))
-	    << "no window";
+	    << "no focused window";
 	ASSERT_FALSE(ended) << TempDir::readFile("game.log");
-	std::this_thread::sleep_for(std::chrono::seconds(1));
 	xdotool("mousemove --window " + window + " 400 300 click 1");
-	std::this_thread::sleep_for(std::chrono::milliseconds(500));
 
-	// A screenshot at rest.
-	xdotool("keydown F12");
-	ASSERT_TRUE(waitFor([]() { return screenshots().size() == 1; }, 60)) << "F12 wrote no screenshot";
-	xdotool("keyup F12");
+	// At rest, no key held. The trail's puffs pass between the ship and the camera and hide parts of it, which
+	// can make a level ship look lopsided in any one picture. So pictures are taken until the ship's picture
+	// holds still: the same red pixels seen twice, and every picture between them showing some of those
+	// pixels and no others (nothing else in the scene has the ship's red, so whatever passes only hides).
+	// Those pixels are the whole ship at rest.
+	Image rest;
+	RedPixels restRed;
+	std::vector<RedPixels> restShots;
+	Clock::time_point playing; // the first screenshot: the scene, and with it the music, had started by then
+	std::ostringstream restSeen;
+	for(int shot = 0; shot < 200 && rest.width == 0; ++shot) {
+		Image image = screenshot(hasEnded);
+		ASSERT_GT(image.width, 0) << "F12 wrote no screenshot\n" << TempDir::readFile("game.log");
+		if(shot == 0) {
+			playing = Clock::now();
+		}
+		restShots.push_back(shipRed(image));
+		const RedPixels& red = restShots.back();
+		restSeen << " " << red.count() << "/" << red.tilt;
+		if(red.count() <= 2000) {
+			continue; // the ship mostly hidden, or the picture taken before the first frame was drawn
+		}
+		const size_t last = restShots.size() - 1;
+		for(size_t first = 0; first + 1 < last && rest.width == 0; ++first) {
+			bool still = restShots[first].at == red.at;
+			for(size_t between = first + 1; still && between < last; ++between) {
+				const std::vector<int>& hidden = restShots[between].at;
+				still = std::includes(red.at.begin(), red.at.end(), hidden.begin(), hidden.end());
+			}
+			if(still) {
+				rest = image;
+				restRed = red;
+			}
+		}
+	}
+	restShots.clear();
+	ASSERT_GT(rest.width, 0) << "the ship's picture never held still at rest; red pixels/tilt:" << restSeen.str();
+	ASSERT_EQ(rest.width, 1728);
+	ASSERT_EQ(rest.height, 972);
+	const int w = rest.width;
+	const int h = rest.height;
 
-	// Hold Right for a while, then a second screenshot while it is still held.
+	// Sky in the top corners, beside the label.
+	EXPECT_TRUE(isSky(rest.at(20, 20)));
+	EXPECT_TRUE(isSky(rest.at(w - 20, 20)));
+	// Clouds over most of the lower half.
+	long cloud = countIn(rest, 0, h / 2, w, h, isCloud);
+	EXPECT_GT(cloud, static_cast<long>(w) * (h / 2) / 2) << "cloud pixels";
+	// The score label's blue text near the top middle.
+	EXPECT_GT(countIn(rest, w / 3, 0, 2 * w / 3, h / 4, isLabelText), 150) << "label pixels";
+	EXPECT_EQ(countIn(rest, 0, 0, w / 3, h / 4, isLabelText), 0);
+	// At rest the ship lies level.
+	EXPECT_LT(std::fabs(restRed.tilt), 8.0) << "at rest";
+	if(std::fabs(restRed.tilt) >= 8.0) {
+		saveMarked(rest, restRed, "driftwing-rest-failed.png");
+	}
+
+	// Holding Right: the ship leans right (its right side lower on the screen). It takes a few steps to get
+	// there, and a puff can tip a single picture either way, so the lean must show in three pictures in a row.
 	xdotool("keydown Right");
-	std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-	xdotool("keydown F12");
-	bool second = waitFor([]() { return screenshots().size() == 2; }, 60);
-	xdotool("keyup F12");
+	Image leaning;
+	RedPixels leaningRed;
+	int inARow = 0;
+	std::ostringstream leaningSeen;
+	for(int shot = 0; shot < 100 && inARow < 3; ++shot) {
+		leaning = screenshot(hasEnded);
+		if(leaning.width == 0) {
+			break;
+		}
+		leaningRed = shipRed(leaning);
+		leaningSeen << " " << leaningRed.count() << "/" << leaningRed.tilt;
+		inARow = leaningRed.count() > 500 && leaningRed.tilt > 15.0 ? inARow + 1 : 0;
+	}
 	xdotool("keyup Right");
-	ASSERT_TRUE(second) << "F12 wrote no second screenshot";
+	ASSERT_EQ(leaning.width, 1728) << "F12 wrote no screenshot while Right was held";
+	EXPECT_EQ(inARow, 3) << "holding Right; red pixels/tilt:" << leaningSeen.str();
+	if(inARow < 3) {
+		saveMarked(leaning, leaningRed, "driftwing-leaning-failed.png");
+	}
+	EXPECT_TRUE(isSky(leaning.at(20, 20)));
 
-	// Long enough for the music to come round at least once more (one loop is 8 s).
-	while(Clock::now() - launched < std::chrono::seconds(12)) {
+	// For the README: the leaning ship.
+	fs::path png = fs::path(env("DRIFTWING_BINARY_DIR")) / "driftwing-screenshot.png";
+	EXPECT_NE(stbi_write_png(png.c_str(), leaning.width, leaning.height, 3, leaning.rgb.data(), leaning.width * 3), 0);
+
+	// Long enough for the music to come round once more (one loop is 8 s; the check below compares a second
+	// half a second in with the same second one loop later).
+	while(Clock::now() - playing < std::chrono::seconds(11)) {
 		std::this_thread::sleep_for(std::chrono::milliseconds(100));
 	}
 	ASSERT_FALSE(hasEnded()) << TempDir::readFile("game.log");
@@ -302,40 +418,6 @@ TEST(DriftwingTest, playedLikeAPerson) {
 	ASSERT_TRUE(exited) << "Escape did not end the program";
 	ASSERT_TRUE(WIFEXITED(status)) << TempDir::readFile("game.log");
 	EXPECT_EQ(WEXITSTATUS(status), 0) << TempDir::readFile("game.log");
-
-	// ---- The pictures ----
-	std::vector<std::string> shots = screenshots();
-	ASSERT_EQ(shots.size(), 2u);
-	Image rest = readTga(shots[0]);
-	Image leaning = readTga(shots[1]);
-	ASSERT_EQ(rest.width, 1728);
-	ASSERT_EQ(rest.height, 972);
-	ASSERT_EQ(leaning.width, 1728);
-	const int w = rest.width;
-	const int h = rest.height;
-
-	// Sky in the top corners, beside the label.
-	EXPECT_TRUE(isSky(rest.at(20, 20)));
-	EXPECT_TRUE(isSky(rest.at(w - 20, 20)));
-	EXPECT_TRUE(isSky(leaning.at(20, 20)));
-	// Clouds over most of the lower half.
-	long cloud = countIn(rest, 0, h / 2, w, h, isCloud);
-	EXPECT_GT(cloud, static_cast<long>(w) * (h / 2) / 2) << "cloud pixels";
-	// The ship's red, and the score label's blue text near the top middle.
-	RedPixels restRed = shipRed(rest);
-	EXPECT_GT(restRed.count, 2000);
-	EXPECT_GT(countIn(rest, w / 3, 0, 2 * w / 3, h / 4, isLabelText), 150) << "label pixels";
-	EXPECT_EQ(countIn(rest, 0, 0, w / 3, h / 4, isLabelText), 0);
-
-	// Holding Right: the ship leans right (its right side lower on the screen); at rest it lies level.
-	RedPixels leaningRed = shipRed(leaning);
-	EXPECT_GT(leaningRed.count, 500);
-	EXPECT_LT(std::fabs(restRed.tilt), 8.0) << "at rest";
-	EXPECT_GT(leaningRed.tilt, 15.0) << "holding Right";
-
-	// For the README: the leaning ship.
-	fs::path png = fs::path(env("DRIFTWING_BINARY_DIR")) / "driftwing-screenshot.png";
-	EXPECT_NE(stbi_write_png(png.c_str(), leaning.width, leaning.height, 3, leaning.rgb.data(), leaning.width * 3), 0);
 
 	// ---- The sound ----
 	SF_INFO info{};
