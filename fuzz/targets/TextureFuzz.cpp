@@ -10,12 +10,33 @@
 
 #include <stb/stb_image.h>
 
+#include <cstring>
+
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
 	fuzz::startEngine();
 	return 0;
 }
 
 namespace {
+
+// Whether a PNG chunk declares more than 16 MiB. stb_image reserves a chunk's declared length (up to 1 GiB)
+// before it finds the file too short, which under the sanitizer's allocator takes seconds a run; as with a
+// huge declared image, only the decoder's memory would be measured.
+bool declaresAHugePngChunk(const uint8_t* data, size_t size) {
+	static const uint8_t signature[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+	if(size < 8 || std::memcmp(data, signature, 8) != 0) {
+		return false;
+	}
+	for(size_t at = 8; at + 8 <= size;) {
+		const uint32_t length = (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) |
+		                        (uint32_t(data[at + 2]) << 8) | uint32_t(data[at + 3]);
+		if(length > (1u << 24)) {
+			return true;
+		}
+		at += 12 + size_t(length); // length, type, data, CRC
+	}
+	return false;
+}
 
 void checkShape(const Texture& texture) {
 	if(!texture.loaded || texture.textureId == 0) {
@@ -40,6 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if(stbi_info_from_memory(data, static_cast<int>(size), &declaredWidth, &declaredHeight, &declaredChannels) &&
 	   static_cast<long long>(declaredWidth) * declaredHeight > (1 << 20)) {
 		return -1; // not added to the corpus
+	}
+	if(declaresAHugePngChunk(data, size)) {
+		return -1;
 	}
 	const std::string path = fuzz::writeInput(data, size, "image");
 
