@@ -142,20 +142,6 @@ void AudioFixture::blockDevice() {
 	fs::create_directory(wavePath());
 }
 
-void AudioFixture::pump(double seconds, std::initializer_list<NodeUpdatable*> nodes) {
-	const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-	while(std::chrono::steady_clock::now() < end) {
-		for(NodeUpdatable* node : nodes) {
-			node->update(&tessary::step);
-		}
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
-	}
-}
-
-void AudioFixture::wait(double seconds) {
-	std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
 int64_t AudioFixture::mixedFrames() {
 	if(NodeOpenAL::device == nullptr) {
 		return 0;

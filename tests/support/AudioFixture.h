@@ -77,10 +77,6 @@ protected:
 	               double deadline = 30);
 	// Updates the nodes until the mixer has written the given seconds of the mix more.
 	void pumpMixed(double seconds, std::initializer_list<NodeUpdatable*> nodes);
-	// Calls update on the nodes about every 5 ms, for the given seconds of real time.
-	static void pump(double seconds, std::initializer_list<NodeUpdatable*> nodes);
-	// Real-time wait without updates.
-	static void wait(double seconds);
 	// One update of the nodes, noting where the mixer was.
 	void updateNow(std::initializer_list<NodeUpdatable*> nodes);
 	// Whether a silent gap that starts at the given frame of the mix can be the mixer's catching up rather
