@@ -829,7 +829,9 @@ protected:
 
 	static void resizeWindow(int width, int height) {
 		glfwSetWindowSize(tessary::window, width, height);
-		for(int i = 0; i < 200; ++i) {
+		// The X server takes its time on a loaded machine: wait generously.
+		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while(std::chrono::steady_clock::now() < until) {
 			glfwPollEvents();
 			int w = 0, h = 0;
 			glfwGetWindowSize(tessary::window, &w, &h);
