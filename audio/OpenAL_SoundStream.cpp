@@ -179,9 +179,10 @@ void OpenAL_SoundStream::update(Step* step) {
 		return;
 	}
 	// The steps came too slowly and the source ran out of queued data, before this update or while it was
-	// refilling: start it again. Buffers it held from before it stopped have all played (a stopped source
-	// counts none as pending), so they are taken off and refilled first, or the restart would play them
-	// again; the chunks just queued, the last ones of a stream that does not loop included, all play.
+	// refilling: start it again. The buffers it held from before it stopped have all played, so they are
+	// taken off and refilled first, or the restart would play them again. (OpenAL counts every buffer of a
+	// stopped source as processed, the ones just queued too, so they are told apart by that count.) The
+	// chunks just queued, the last ones of a stream that does not loop included, all play.
 	ALint state = source->state;
 	alGetSourcei(source->sourceId, AL_SOURCE_STATE, &state);
 	if(state != AL_PLAYING) {
