@@ -233,8 +233,8 @@ TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
 		auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
 		const ALuint id = stream->source->sourceId;
 		stream->play(false);
-		// No updates: chunks finish playing and wait in the queue as processed, until the source has played
-		// all four and stops.
+		// No updates: chunks finish playing and wait in the queue as processed; in the second case until the
+		// source has played all four and stopped.
 		ASSERT_TRUE(pumpUntil(
 		    [&] {
 			    return untilDry ? sourceInt(id, AL_SOURCE_STATE) == AL_STOPPED
