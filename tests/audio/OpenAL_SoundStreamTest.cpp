@@ -42,17 +42,24 @@ class OpenAL_SoundStreamTest : public AudioFixture {
 protected:
 	// Where the silent gaps between the runs start that the stream is to blame for: a stream holding the
 	// given frames queued beyond what plays runs dry on its own only when the mixer, catching up, wrote more
-	// than that between the updates (see mixerOutranUpdates). A gap overlapping `own` is the test's doing.
-	std::vector<size_t> gapsOfTheStream(const std::vector<Recording::Run>& runs, size_t heldFrames,
-	                                    Span own = {-1, -1}) const {
+	// than that between the updates (see Recording::mixerOutranUpdates). A gap overlapping `own` is the test's doing.
+	// With a stop given, silence between the last run and the stop is a gap too.
+	static std::vector<size_t> gapsOfTheStream(const Recording& mix, size_t heldFrames, Span own = {-1, -1},
+	                                           const Span* stop = nullptr) {
+		const std::vector<Recording::Run> runs = mix.runs();
 		std::vector<size_t> found;
-		for(size_t i = 1; i < runs.size(); ++i) {
-			const auto start = static_cast<int64_t>(runs[i - 1].end);
-			const auto end = static_cast<int64_t>(runs[i].begin);
-			const bool ours = start <= own.to + static_cast<int64_t>(2 * EDGE_FRAMES) && end >= own.from;
-			if(!ours && !mixerOutranUpdates(runs[i - 1].end, heldFrames)) {
-				found.push_back(runs[i - 1].end);
+		const auto blame = [&](size_t start, int64_t end) {
+			const bool ours = static_cast<int64_t>(start) <= own.to + static_cast<int64_t>(2 * EDGE_FRAMES) &&
+			                  end >= own.from;
+			if(!ours && !mix.mixerOutranUpdates(start, heldFrames)) {
+				found.push_back(start);
 			}
+		};
+		for(size_t i = 1; i < runs.size(); ++i) {
+			blame(runs[i - 1].end, static_cast<int64_t>(runs[i].begin));
+		}
+		if(stop != nullptr && !runs.empty() && !stop->holds(runs.back().end, 2 * EDGE_FRAMES)) {
+			blame(runs.back().end, stop->from);
 		}
 		return found;
 	}
@@ -153,10 +160,11 @@ TEST_F(OpenAL_SoundStreamTest, loopedStreamWrapsWithoutGaps) {
 		const auto runs = mix.runs();
 		ASSERT_FALSE(runs.empty());
 		EXPECT_TRUE(played.holds(runs.front().begin, 2 * EDGE_FRAMES)) << runs.front().begin;
-		EXPECT_TRUE(stopped.holds(runs.back().end, 2 * EDGE_FRAMES)) << runs.back().end;
+		EXPECT_LE(static_cast<int64_t>(runs.back().end), stopped.to + static_cast<int64_t>(2 * EDGE_FRAMES));
 		// A file shorter than the four buffers in flight is queued whole: beyond the chunk playing, the queue
-		// holds the rest of the file.
-		EXPECT_EQ(gapsOfTheStream(runs, static_cast<size_t>(values - CHUNK)), std::vector<size_t>{});
+		// holds the rest of the file. The sound lasts until the stop.
+		EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(values - CHUNK), {-1, -1}, &stopped),
+		          std::vector<size_t>{});
 	}
 }
 
@@ -182,17 +190,17 @@ TEST_F(OpenAL_SoundStreamTest, streamWithoutLoopPlaysOnceAndStaysStopped) {
 		EXPECT_FALSE(stream->streaming);
 		EXPECT_EQ(stream->source->state, AL_STOPPED) << "nothing restarts it";
 		EXPECT_LE(highest, values - 1) << "the position never passes the last value";
-		EXPECT_TRUE(highest > CHUNK || longestBetweenUpdates() >= frames - chunkFrames)
-		    << "the position was seen past the first chunk, unless the mixer played the rest between two updates";
 		delete stream;
 
 		const Recording mix = finishRecording();
+		EXPECT_TRUE(highest > CHUNK || mix.longestBetweenUpdates() >= frames - chunkFrames)
+		    << "the position was seen past the first chunk, unless the mixer played the rest between two updates";
 		const auto runs = mix.runs();
 		ASSERT_FALSE(runs.empty());
 		EXPECT_TRUE(played.holds(runs.front().begin, 2 * EDGE_FRAMES)) << runs.front().begin;
 		EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), frames, EDGE_FRAMES * runs.size());
 		// Beyond the chunk playing, a full queue holds three more.
-		EXPECT_EQ(gapsOfTheStream(runs, static_cast<size_t>(3 * chunkFrames)), std::vector<size_t>{});
+		EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(3 * chunkFrames)), std::vector<size_t>{});
 	}
 }
 
@@ -269,7 +277,7 @@ TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
 		EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), static_cast<double>(RATE), EDGE_FRAMES * runs.size())
 		    << "every chunk plays once";
 		const Span pause = {paused.from, resumed.to};
-		EXPECT_EQ(gapsOfTheStream(runs, 3 * CHUNK, pause), std::vector<size_t>{});
+		EXPECT_EQ(gapsOfTheStream(mix, 3 * CHUNK, pause), std::vector<size_t>{});
 		const auto silent = std::find_if(runs.begin() + 1, runs.end(), [&](const Recording::Run& run) {
 			return static_cast<int64_t>(run.begin) + static_cast<int64_t>(2 * EDGE_FRAMES) >= resumed.from;
 		});

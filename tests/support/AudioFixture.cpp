@@ -111,9 +111,9 @@ std::string AudioFixture::wavePath() {
 
 Recording AudioFixture::finishRecording() {
 	NodeOpenAL::closeOpenAL();
-	// The next mix starts from frame 0 again.
-	updateFrames.clear();
 	Recording recording;
+	// The next mix starts from frame 0 again.
+	recording.updates.swap(updateFrames);
 	SF_INFO info{};
 	SNDFILE* file = sf_open(wavePath().c_str(), SFM_READ, &info);
 	if(file == nullptr) {
@@ -188,19 +188,19 @@ void AudioFixture::pumpMixed(double seconds, std::initializer_list<NodeUpdatable
 	    << "the mixer did not write " << seconds << " s of the mix";
 }
 
-bool AudioFixture::mixerOutranUpdates(size_t gapStart, size_t heldFrames) const {
-	const auto after = std::upper_bound(updateFrames.begin(), updateFrames.end(), static_cast<int64_t>(gapStart));
-	if(after - updateFrames.begin() < 2) {
+bool Recording::mixerOutranUpdates(size_t gapStart, size_t heldFrames) const {
+	const auto after = std::upper_bound(updates.begin(), updates.end(), static_cast<int64_t>(gapStart));
+	if(after - updates.begin() < 2) {
 		// Not even two updates before the gap: only the queue that play made stood between.
 		return true;
 	}
 	return static_cast<int64_t>(gapStart) - *(after - 2) >= static_cast<int64_t>(heldFrames);
 }
 
-int64_t AudioFixture::longestBetweenUpdates() const {
+int64_t Recording::longestBetweenUpdates() const {
 	int64_t longest = 0;
-	for(size_t i = 1; i < updateFrames.size(); ++i) {
-		longest = std::max(longest, updateFrames[i] - updateFrames[i - 1]);
+	for(size_t i = 1; i < updates.size(); ++i) {
+		longest = std::max(longest, updates[i] - updates[i - 1]);
 	}
 	return longest;
 }
