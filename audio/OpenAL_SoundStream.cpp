@@ -64,6 +64,14 @@ void OpenAL_SoundStream::play(bool loop) {
 		// Resume: a queue that is still there plays on; an empty one is refilled from where it stopped.
 		ALint queued = 0;
 		alGetSourcei(source->sourceId, AL_BUFFERS_QUEUED, &queued);
+		ALint held = AL_PAUSED;
+		alGetSourcei(source->sourceId, AL_SOURCE_STATE, &held);
+		if(queued > 0 && held != AL_PAUSED) {
+			// The source had run dry before the pause reached it, so all it holds has played; playing that
+			// queue would start it over. It is taken off, and the chunks that are due fill the ring instead.
+			recycle(queued);
+			queued = 0;
+		}
 		refill = queued <= 0;
 	} else {
 		stop();
@@ -122,22 +130,14 @@ int32_t OpenAL_SoundStream::getCurrentSample() {
 	return static_cast<int32_t>(std::min<int64_t>(position, static_cast<int64_t>(decoded()->numSamples) - 1));
 }
 
-void OpenAL_SoundStream::update(Step* step) {
-	OpenAL_Sound::update(step);
-	const ALenum polled = source->state;
-
-	ALint processed = 0;
-	if(polled != AL_PAUSED) {
-		// A paused stream keeps its whole queue, played buffers included: they are refilled with the chunks
-		// that are due once it resumes, so no chunk is skipped and the ring is full again.
-		alGetSourcei(source->sourceId, AL_BUFFERS_PROCESSED, &processed);
-	}
-	for(ALint i = 0; i < processed; ++i) {
+ALint OpenAL_SoundStream::recycle(ALint played) {
+	ALint requeued = 0;
+	for(ALint i = 0; i < played; ++i) {
 		currentSample += samplesPerBuffer;
 		ALuint id = 0;
 		alSourceUnqueueBuffers(source->sourceId, 1, &id);
 		if(!streaming || id == 0) {
-			// A finished stream draining: the played buffer leaves the queue and nothing is refilled.
+			// A finished or paused stream: the played buffer leaves the queue and nothing is refilled.
 			continue;
 		}
 		int32_t filled = fillBuffer(id);
@@ -153,11 +153,44 @@ void OpenAL_SoundStream::update(Step* step) {
 		}
 		if(filled == 1) {
 			alSourceQueueBuffers(source->sourceId, 1, &id);
+			++requeued;
 		}
 	}
+	return requeued;
+}
 
-	if(streaming && polled != AL_PLAYING) {
-		// The steps came too slowly and the queue ran dry: start again with what is queued now.
+void OpenAL_SoundStream::update(Step* step) {
+	const bool paused = source->state == AL_PAUSED;
+	OpenAL_Sound::update(step);
+	if(paused) {
+		// A paused stream keeps its whole queue, played buffers included: they are refilled with the chunks
+		// that are due once it resumes, so no chunk is skipped and the ring is full again. It stays paused
+		// even when OpenAL reports its source stopped: the source ran dry just before the pause reached it.
+		source->state = AL_PAUSED;
+		return;
+	}
+
+	ALint processed = 0;
+	alGetSourcei(source->sourceId, AL_BUFFERS_PROCESSED, &processed);
+	const ALint requeued = recycle(processed);
+
+	if(!streaming && requeued == 0) {
+		// Nothing more to play: the queue drains and the source stops by itself.
+		return;
+	}
+	// The steps came too slowly and the source ran out of queued data, before this update or while it was
+	// refilling: start it again. The buffers it held from before it stopped have all played, so they are
+	// taken off and refilled first, or the restart would play them again. (OpenAL counts every buffer of a
+	// stopped source as processed, the ones just queued too, so they are told apart by that count.) The
+	// chunks just queued, the last ones of a stream that does not loop included, all play.
+	ALint state = source->state;
+	alGetSourcei(source->sourceId, AL_SOURCE_STATE, &state);
+	if(state != AL_PLAYING) {
+		ALint queued = 0;
+		alGetSourcei(source->sourceId, AL_BUFFERS_QUEUED, &queued);
+		recycle(queued - requeued);
 		alSourcePlay(source->sourceId);
+		// Recorded as it now is, so that a pause straight after is not taken for one of a stopped stream.
+		source->update(step);
 	}
 }

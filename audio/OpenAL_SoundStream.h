@@ -45,4 +45,8 @@ public:
 
 private:
 	OpenAL_Buffer* decoded(); // the decoded file, held in the source
+	// Takes that many played buffers off the head of the queue, counting them in the position, and while
+	// streaming refills each with the chunk that is due (wrapping when looping) and queues it again.
+	// Returns how many were queued again.
+	ALint recycle(ALint played);
 };

@@ -71,7 +71,8 @@ TEST_F(NodeOpenALTest, shutDownClosesTheDeviceThatWasOpened) {
 	tessary::initialize("Driftwing test");
 	auto* buffer = new OpenAL_Buffer(nullptr, false);
 	delete buffer;
-	wait(0.05);
+	ASSERT_TRUE(pumpUntil([] { return mixedFrames() > 0; }, {})) << "the mixer never started";
+	const int64_t written = mixedFrames();
 	tessary::destruct();
 
 	EXPECT_FALSE(NodeOpenAL::inited);
@@ -80,6 +81,6 @@ TEST_F(NodeOpenALTest, shutDownClosesTheDeviceThatWasOpened) {
 	EXPECT_EQ(alcGetCurrentContext(), nullptr);
 	const Recording mix = finishRecording();
 	EXPECT_EQ(mix.sampleRate, 44100);
-	EXPECT_GT(mix.frames.size(), 0u);
+	EXPECT_GE(static_cast<int64_t>(mix.frames.size()), written) << "everything mixed before shut-down is in the file";
 	EXPECT_EQ(mix.peak(), 0.0f) << "nothing was played";
 }

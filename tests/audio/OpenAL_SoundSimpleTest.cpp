@@ -73,10 +73,8 @@ TEST_F(OpenAL_SoundSimpleTest, toneFilePlayedOnceSoundsForItsLength) {
 		writeTone("tone.wav", 0.25, channels);
 		auto* sound = new OpenAL_SoundSimple("tone.wav", true, "sfx");
 		sound->play(false);
-		pump(0.1, {sound});
-		EXPECT_GT(sound->currentSample, 0) << "the update keeps the playing offset";
-		pump(0.4, {sound});
-		EXPECT_EQ(sound->source->state, AL_STOPPED);
+		// Once the mixer has played it to its end, an update reads it as stopped; the file then holds all of it.
+		ASSERT_TRUE(pumpUntil([&] { return sound->source->state == AL_STOPPED; }, {sound}));
 		EXPECT_EQ(sound->currentSample, -1);
 		delete sound;
 
@@ -87,48 +85,52 @@ TEST_F(OpenAL_SoundSimpleTest, toneFilePlayedOnceSoundsForItsLength) {
 	}
 }
 
+// A looped tone sounds, repeat after repeat, from where the mixer was at play until where it was at stop.
 TEST_F(OpenAL_SoundSimpleTest, loopedToneKeepsSoundingUntilStopped) {
 	writeTone("tone.wav", 0.1);
 	auto* sound = new OpenAL_SoundSimple("tone.wav", true, "music");
-	sound->play(true);
-	pump(0.8, {sound});
+	const Span played = around([&] { sound->play(true); });
+	ASSERT_TRUE(pumpUntil([&] { return sound->currentSample > 0; }, {sound})) << "the update keeps the playing offset";
+	pumpMixed(0.8, {sound});
 	EXPECT_EQ(sound->source->state, AL_PLAYING);
-	sound->stop();
-	wait(0.2);
+	const Span stopped = around([&] { sound->stop(); });
+	pumpMixed(0.2, {});
 	delete sound;
 
 	const Recording mix = finishRecording();
 	const auto runs = mix.runs();
 	ASSERT_EQ(runs.size(), 1u) << "no gap between the repeats";
-	// Eight repeats of the 0.1 s tone fit the time it was left playing; the mixer works in periods of
-	// about 23 ms, so the stop lands within a few of them.
-	EXPECT_GT(runs[0].seconds(RATE), 0.7);
-	EXPECT_LT(runs[0].seconds(RATE), 0.9);
+	// The mixer renders about 1 ms behind its clock.
+	EXPECT_TRUE(played.holds(runs[0].begin, 2 * EDGE_FRAMES)) << runs[0].begin;
+	EXPECT_TRUE(stopped.holds(runs[0].end, 2 * EDGE_FRAMES)) << runs[0].end;
+	EXPECT_GT(runs[0].seconds(RATE), 0.8) << "eight repeats of the 0.1 s tone at least";
 	EXPECT_LT(runs[0].end + static_cast<size_t>(0.1 * RATE), mix.frames.size()) << "silent after the stop";
 }
 
 TEST_F(OpenAL_SoundSimpleTest, pausedToneResumesWithoutLosingAnything) {
-	writeTone("tone.wav", 0.5);
+	writeTone("tone.wav", 1.0);
 	auto* sound = new OpenAL_SoundSimple("tone.wav", true, "other");
 	sound->play(false);
-	pump(0.2, {sound});
+	// Pause as soon as the mixer is under way, well inside the tone (long enough that a mixer catching up
+	// cannot finish it first).
+	ASSERT_TRUE(pumpUntil([&] { return sound->currentSample > 0; }, {sound}));
 	sound->pause();
-	pump(0.3, {sound});
+	pumpMixed(0.3, {sound});
 	EXPECT_EQ(sound->source->state, AL_PAUSED);
 	EXPECT_GT(sound->currentSample, 0) << "a paused sound keeps its offset";
 	sound->play(false);
-	pump(0.5, {sound});
-	EXPECT_EQ(sound->source->state, AL_STOPPED);
+	ASSERT_TRUE(pumpUntil([&] { return sound->source->state == AL_STOPPED; }, {sound}));
 	delete sound;
 
 	const Recording mix = finishRecording();
 	const auto runs = mix.runs();
 	ASSERT_EQ(runs.size(), 2u);
 	EXPECT_GT(static_cast<double>(runs[1].begin - runs[0].end), 0.2 * RATE) << "silent while paused";
-	EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), 0.5 * RATE, 2 * EDGE_FRAMES);
+	EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), 1.0 * RATE, 2 * EDGE_FRAMES);
 }
 
 // The category's gain scales the sound: 0.5 is about -6 dB against 1. A category outside the table is silent.
+// Each sound starts once the one before has ended in the mix.
 TEST_F(OpenAL_SoundSimpleTest, categoryGainScalesTheMix) {
 	const std::map<std::string, float> saved = OpenAL_Sound::categoryGains;
 	OpenAL_Sound::categoryGains["sfx"] = 0.5f;
@@ -137,13 +139,11 @@ TEST_F(OpenAL_SoundSimpleTest, categoryGainScalesTheMix) {
 	auto* half = new OpenAL_SoundSimple("tone.wav", true, "sfx");
 	auto* unknown = new OpenAL_SoundSimple("tone.wav", true, "ambient");
 
-	full->play(false);
-	pump(0.3, {full});
-	unknown->play(false);
-	pump(0.3, {unknown});
-	EXPECT_EQ(unknown->source->state, AL_STOPPED) << "it did play, silently";
-	half->play(false);
-	pump(0.3, {half});
+	for(OpenAL_SoundSimple* sound : {full, unknown, half}) {
+		sound->play(false);
+		EXPECT_TRUE(pumpUntil([&] { return sound->source->state == AL_STOPPED; }, {sound}))
+		    << sound->category << " did play";
+	}
 	delete full;
 	delete half;
 	delete unknown;
@@ -152,7 +152,8 @@ TEST_F(OpenAL_SoundSimpleTest, categoryGainScalesTheMix) {
 	const Recording mix = finishRecording();
 	const auto runs = mix.runs();
 	ASSERT_EQ(runs.size(), 2u) << "the unknown category adds nothing";
-	EXPECT_GT(static_cast<double>(runs[1].begin - runs[0].end), 0.35 * RATE) << "its 0.2 s lie between the others";
+	EXPECT_GT(static_cast<double>(runs[1].begin - runs[0].end), 0.2 * RATE - EDGE_FRAMES)
+	    << "its 0.2 s lie between the others";
 	// Compare the middles of the two tones.
 	const size_t margin = static_cast<size_t>(0.02 * RATE);
 	const double fullRms = mix.rms(runs[0].begin + margin, runs[0].end - margin);

@@ -18,8 +18,6 @@
 #include <string>
 #include <vector>
 
-using OpenAL_SoundStreamTest = AudioFixture;
-
 namespace {
 
 const int RATE = 44100;                 // Hz, of the fixtures and of the mix
@@ -30,6 +28,42 @@ const size_t EDGE_FRAMES = RATE / 1000; // 1 ms: how far a measured edge may mov
 void writeTone(const std::string& path, int values) {
 	ASSERT_TRUE(SoundFile::write(path, SoundFile::tone(values, 1, 1000.0, 0.5), 1));
 }
+
+// Frames summed over all runs.
+size_t soundingFrames(const std::vector<Recording::Run>& runs) {
+	size_t total = 0;
+	for(const Recording::Run& run : runs) {
+		total += run.end - run.begin;
+	}
+	return total;
+}
+
+class OpenAL_SoundStreamTest : public AudioFixture {
+protected:
+	// Where the silent gaps between the runs start that the stream is to blame for: a stream holding the
+	// given frames queued beyond what plays runs dry on its own only when the mixer, catching up, wrote more
+	// than that between the updates (see Recording::mixerOutranUpdates). A gap overlapping `own` is the test's doing.
+	// With a stop given, silence between the last run and the stop is a gap too.
+	static std::vector<size_t> gapsOfTheStream(const Recording& mix, size_t heldFrames, Span own = {-1, -1},
+	                                           const Span* stop = nullptr) {
+		const std::vector<Recording::Run> runs = mix.runs();
+		std::vector<size_t> found;
+		const auto blame = [&](size_t start, int64_t end) {
+			const bool ours = static_cast<int64_t>(start) <= own.to + static_cast<int64_t>(2 * EDGE_FRAMES) &&
+			                  end >= own.from;
+			if(!ours && !mix.mixerOutranUpdates(start, heldFrames)) {
+				found.push_back(start);
+			}
+		};
+		for(size_t i = 1; i < runs.size(); ++i) {
+			blame(runs[i - 1].end, static_cast<int64_t>(runs[i].begin));
+		}
+		if(stop != nullptr && !runs.empty() && !stop->holds(runs.back().end, 2 * EDGE_FRAMES)) {
+			blame(runs.back().end, stop->from);
+		}
+		return found;
+	}
+};
 
 } // namespace
 
@@ -102,27 +136,35 @@ TEST_F(OpenAL_SoundStreamTest, loopedStreamWrapsWithoutGaps) {
 		SCOPED_TRACE("values " + std::to_string(values));
 		writeTone("stream.wav", values);
 		auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
-		stream->play(true);
+		const Span played = around([&] { stream->play(true); });
 		int32_t lastPosition = -1;
 		bool wrapped = false;
-		for(int i = 0; i < 120; ++i) {
-			pump(0.01, {stream});
-			const int32_t position = stream->getCurrentSample();
-			EXPECT_LE(position, values - 1);
-			wrapped = wrapped || position < lastPosition;
-			lastPosition = position;
-		}
+		// Left playing for 1.2 s of the mix, several times the file's length.
+		const int64_t until = played.to + static_cast<int64_t>(1.2 * RATE);
+		ASSERT_TRUE(pumpUntil(
+		    [&] {
+			    const int32_t position = stream->getCurrentSample();
+			    EXPECT_LE(position, values - 1);
+			    wrapped = wrapped || position < lastPosition;
+			    lastPosition = position;
+			    return mixedFrames() >= until;
+		    },
+		    {stream}));
 		EXPECT_TRUE(wrapped) << "the position restarts after the end";
 		EXPECT_TRUE(stream->streaming);
-		stream->stop();
-		wait(0.1);
+		const Span stopped = around([&] { stream->stop(); });
+		pumpMixed(0.1, {});
 		delete stream;
 
 		const Recording mix = finishRecording();
 		const auto runs = mix.runs();
-		ASSERT_EQ(runs.size(), 1u);
-		// It was left playing for about 1.2 s, several times the file's length.
-		EXPECT_GT(runs[0].seconds(RATE), 1.0);
+		ASSERT_FALSE(runs.empty());
+		EXPECT_TRUE(played.holds(runs.front().begin, 2 * EDGE_FRAMES)) << runs.front().begin;
+		EXPECT_LE(static_cast<int64_t>(runs.back().end), stopped.to + static_cast<int64_t>(2 * EDGE_FRAMES));
+		// A file shorter than the four buffers in flight is queued whole: beyond the chunk playing, the queue
+		// holds the rest of the file. The sound lasts until the stop.
+		EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(values - CHUNK), {-1, -1}, &stopped),
+		          std::vector<size_t>{});
 	}
 }
 
@@ -135,62 +177,113 @@ TEST_F(OpenAL_SoundStreamTest, streamWithoutLoopPlaysOnceAndStaysStopped) {
 		ASSERT_TRUE(SoundFile::write("stream.wav", SoundFile::tone(frames, channels, 1000.0, 0.5), channels));
 		auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
 		const int32_t values = stream->source->buffer->numSamples;
-		stream->play(false);
+		const int chunkFrames = CHUNK / (channels == 1 ? 1 : 2);
+		const Span played = around([&] { stream->play(false); });
 		int32_t highest = -1;
-		for(int i = 0; i < 100; ++i) {
-			pump(0.01, {stream});
-			highest = std::max(highest, stream->getCurrentSample());
-		}
+		ASSERT_TRUE(pumpUntil(
+		    [&] {
+			    highest = std::max(highest, stream->getCurrentSample());
+			    return !stream->streaming && stream->source->state == AL_STOPPED;
+		    },
+		    {stream}));
+		pumpMixed(0.1, {stream});
 		EXPECT_FALSE(stream->streaming);
-		EXPECT_EQ(stream->source->state, AL_STOPPED);
+		EXPECT_EQ(stream->source->state, AL_STOPPED) << "nothing restarts it";
 		EXPECT_LE(highest, values - 1) << "the position never passes the last value";
-		EXPECT_GT(highest, CHUNK);
 		delete stream;
 
 		const Recording mix = finishRecording();
+		EXPECT_TRUE(highest > CHUNK || mix.longestBetweenUpdates() >= frames - chunkFrames)
+		    << "the position was seen past the first chunk, unless the mixer played the rest between two updates";
 		const auto runs = mix.runs();
-		ASSERT_EQ(runs.size(), 1u);
-		EXPECT_NEAR(static_cast<double>(runs[0].end - runs[0].begin), frames, EDGE_FRAMES);
+		ASSERT_FALSE(runs.empty());
+		EXPECT_TRUE(played.holds(runs.front().begin, 2 * EDGE_FRAMES)) << runs.front().begin;
+		EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), frames, EDGE_FRAMES * runs.size());
+		// Beyond the chunk playing, a full queue holds three more.
+		EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(3 * chunkFrames)), std::vector<size_t>{});
 	}
 }
 
-// A pause keeps the queue as it is, played buffers included: no chunk is skipped, and once the stream resumes
-// the played buffers are refilled with the chunks that are due, so four are in flight again and the rest of
-// the file plays without a break.
-TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
-	writeTone("stream.wav", RATE); // one second, ten chunks
+// A source left without updates plays its four buffers and stops. The next update refills the ring with the
+// chunks that are due and starts it again, also when those are the last ones of a stream that does not loop:
+// the file plays to its end, every chunk once.
+TEST_F(OpenAL_SoundStreamTest, sourceThatRanDryPlaysOnFromTheChunksDue) {
+	const int values = 5 * CHUNK + CHUNK / 2; // chunks 4 and 5 are left when the first four have played
+	writeTone("stream.wav", values);
 	auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
-	stream->play(false);
-	pump(0.05, {stream});
-	// No update for a while: chunks finish playing and wait in the queue as processed.
-	wait(0.25);
-	stream->pause();
-	EXPECT_EQ(stream->source->state, AL_PAUSED);
-	EXPECT_FALSE(stream->streaming);
 	const ALuint id = stream->source->sourceId;
-	ASSERT_GT(sourceInt(id, AL_BUFFERS_PROCESSED), 0);
-	const uint32_t chunkDue = stream->nextChunk;
-	pump(0.2, {stream});
-	EXPECT_EQ(stream->source->state, AL_PAUSED);
-	EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
-	EXPECT_EQ(stream->nextChunk, chunkDue);
-
-	// Resuming plays on from the queue; the next update refills what was played.
 	stream->play(false);
-	EXPECT_EQ(stream->nextChunk, chunkDue);
-	stream->update(&tessary::step);
-	EXPECT_GT(stream->nextChunk, chunkDue);
-	EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
-	pump(1.0, {stream});
-	EXPECT_EQ(stream->source->state, AL_STOPPED);
+	ASSERT_TRUE(pumpUntil([&] { return sourceInt(id, AL_SOURCE_STATE) == AL_STOPPED; }, {}));
+	EXPECT_EQ(sourceInt(id, AL_BUFFERS_PROCESSED), 4);
+	pumpMixed(0.05, {});
+	const Span restarted = around([&] { updateNow({stream}); });
+	EXPECT_FALSE(stream->streaming) << "the refill reached the end";
+	EXPECT_EQ(stream->nextChunk, 0u);
+	ASSERT_TRUE(pumpUntil([&] { return stream->source->state == AL_STOPPED; }, {stream}));
 	delete stream;
 
 	const Recording mix = finishRecording();
 	const auto runs = mix.runs();
-	ASSERT_EQ(runs.size(), 2u);
-	EXPECT_GT(static_cast<double>(runs[1].begin - runs[0].end), 0.15 * RATE) << "silent while paused";
-	EXPECT_NEAR(static_cast<double>((runs[0].end - runs[0].begin) + (runs[1].end - runs[1].begin)),
-	            static_cast<double>(RATE), 2 * EDGE_FRAMES);
+	ASSERT_EQ(runs.size(), 2u) << "a gap where the source stood dry, then the rest";
+	EXPECT_TRUE(restarted.holds(runs[1].begin, 2 * EDGE_FRAMES)) << runs[1].begin;
+	EXPECT_NEAR(static_cast<double>(runs[0].end - runs[0].begin), 4 * CHUNK, EDGE_FRAMES);
+	EXPECT_NEAR(static_cast<double>(runs[1].end - runs[1].begin), values - 4 * CHUNK, EDGE_FRAMES);
+}
+
+// A pause keeps the queue as it is, played buffers included: no chunk is skipped, and once the stream resumes
+// the played buffers are refilled with the chunks that are due, so four are in flight again and the rest of
+// the file plays without a break. A source that ran dry before the pause has played all it held: resuming
+// fills the ring with the chunks that are due instead of playing that queue again.
+TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
+	for(bool untilDry : {false, true}) {
+		SCOPED_TRACE(untilDry ? "paused after its source ran dry" : "paused while it plays");
+		writeTone("stream.wav", RATE); // one second, ten chunks
+		auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
+		const ALuint id = stream->source->sourceId;
+		stream->play(false);
+		// No updates: chunks finish playing and wait in the queue as processed; in the second case until the
+		// source has played all four and stopped.
+		ASSERT_TRUE(pumpUntil(
+		    [&] {
+			    return untilDry ? sourceInt(id, AL_SOURCE_STATE) == AL_STOPPED
+			                    : sourceInt(id, AL_BUFFERS_PROCESSED) > 0;
+		    },
+		    {}));
+		const Span paused = around([&] { stream->pause(); });
+		// A mixer catching up can run the queue dry before the pause in the first case too.
+		const bool ranDry = sourceInt(id, AL_SOURCE_STATE) != AL_PAUSED;
+		EXPECT_EQ(stream->source->state, AL_PAUSED);
+		EXPECT_FALSE(stream->streaming);
+		ASSERT_GT(sourceInt(id, AL_BUFFERS_PROCESSED), 0);
+		const uint32_t chunkDue = stream->nextChunk;
+		pumpMixed(0.2, {stream});
+		EXPECT_EQ(stream->source->state, AL_PAUSED);
+		EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
+		EXPECT_EQ(stream->nextChunk, chunkDue);
+
+		// Resuming plays on from the queue, and the next update refills what was played; a queue that ran dry
+		// is refilled at once.
+		const Span resumed = around([&] { stream->play(false); });
+		EXPECT_EQ(stream->nextChunk, ranDry ? chunkDue + 4 : chunkDue);
+		updateNow({stream});
+		EXPECT_GT(stream->nextChunk, chunkDue);
+		EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
+		ASSERT_TRUE(pumpUntil([&] { return stream->source->state == AL_STOPPED; }, {stream}));
+		delete stream;
+
+		const Recording mix = finishRecording();
+		const auto runs = mix.runs();
+		ASSERT_GE(runs.size(), 2u);
+		EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), static_cast<double>(RATE), EDGE_FRAMES * runs.size())
+		    << "every chunk plays once";
+		const Span pause = {paused.from, resumed.to};
+		EXPECT_EQ(gapsOfTheStream(mix, 3 * CHUNK, pause), std::vector<size_t>{});
+		const auto silent = std::find_if(runs.begin() + 1, runs.end(), [&](const Recording::Run& run) {
+			return static_cast<int64_t>(run.begin) + static_cast<int64_t>(2 * EDGE_FRAMES) >= resumed.from;
+		});
+		ASSERT_NE(silent, runs.end());
+		EXPECT_GT(static_cast<double>(silent->begin - (silent - 1)->end), 0.15 * RATE) << "silent while paused";
+	}
 }
 
 // Play while playing starts again from the beginning; pause of a stream that is not playing does nothing.
@@ -201,12 +294,13 @@ TEST_F(OpenAL_SoundStreamTest, playWhilePlayingRestarts) {
 	EXPECT_EQ(stream.source->state, AL_STOPPED);
 
 	stream.play(false);
-	pump(0.3, {&stream});
-	EXPECT_GT(stream.getCurrentSample(), CHUNK);
-	stream.play(false);
-	EXPECT_LT(stream.getCurrentSample(), CHUNK);
+	ASSERT_TRUE(pumpUntil([&] { return stream.getCurrentSample() > CHUNK; }, {&stream}));
+	const Span restarted = around([&] { stream.play(false); });
 	EXPECT_EQ(stream.nextChunk, 4u);
 	EXPECT_EQ(stream.currentSample, 0);
+	// From the start again: no further than the mixer has come since.
+	const int32_t position = stream.getCurrentSample();
+	EXPECT_LE(position, mixedFrames() - restarted.from);
 
 	stream.stop();
 	EXPECT_EQ(stream.getCurrentSample(), -1);
@@ -232,13 +326,15 @@ TEST_F(OpenAL_SoundStreamTest, currentSampleCountsValuesForMonoAndStereo) {
 		ASSERT_EQ(sourceInt(id, AL_SAMPLE_OFFSET), frame);
 		EXPECT_EQ(stream.getCurrentSample(), frame * perFrame);
 
-		stream.play(false);
-		stream.update(&tessary::step);
-		stream.pause();
+		const Span resumed = around([&] {
+			stream.play(false);
+			stream.update(&tessary::step);
+			stream.pause();
+		});
 		ASSERT_GE(stream.currentSample, frame / (CHUNK / perFrame) * CHUNK) << "the chunks played were counted";
-		// Resumed for a moment: a few milliseconds further on (a busy machine may take longer).
+		// Resumed for a moment: no further on than the mixer came meanwhile.
 		EXPECT_GE(stream.getCurrentSample(), frame * perFrame);
-		EXPECT_LT(stream.getCurrentSample(), (frame + RATE / 10) * perFrame);
+		EXPECT_LE(stream.getCurrentSample(), (frame + resumed.to - resumed.from) * perFrame);
 	}
 }
 
@@ -247,7 +343,7 @@ TEST_F(OpenAL_SoundStreamTest, destructorFreesRingSourceAndDecodedFile) {
 	writeTone("stream.wav", 10000);
 	auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
 	stream->play(true);
-	pump(0.05, {stream});
+	pumpMixed(0.05, {stream});
 	const ALuint sourceId = stream->source->sourceId;
 	const ALuint fileId = stream->source->buffer->bufferId;
 	const std::vector<ALuint> ring = stream->bufferIds;

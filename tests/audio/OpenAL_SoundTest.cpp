@@ -75,7 +75,7 @@ TEST_F(OpenAL_SoundTest, playPauseAndStopMoveTheStateAndLoopFlag) {
 	EXPECT_TRUE(sound->source->looping);
 	EXPECT_EQ(sourceInt(id, AL_LOOPING), AL_TRUE);
 	EXPECT_EQ(sourceInt(id, AL_SOURCE_STATE), AL_PLAYING);
-	wait(0.1);
+	ASSERT_TRUE(pumpUntil([&] { return sourceInt(id, AL_SAMPLE_OFFSET) > 0; }, {})) << "the mixer got under way";
 
 	// Pause clears the loop flag; a later play without loop resumes where it was and plays once.
 	sound->pause();
@@ -106,7 +106,8 @@ TEST_F(OpenAL_SoundTest, currentSampleFollowsTheRecordedState) {
 	sound->play(false);
 	EXPECT_GE(sound->getCurrentSample(), 0);
 	EXPECT_LT(sound->getCurrentSample(), 441);
-	wait(0.15);
+	ASSERT_TRUE(pumpUntil([&] { return sourceInt(sound->source->sourceId, AL_SOURCE_STATE) == AL_STOPPED; }, {}))
+	    << "the mixer played it to its end";
 	EXPECT_EQ(sound->source->state, AL_PLAYING);
 	EXPECT_EQ(sound->getCurrentSample(), 0) << "an ended source reports offset 0";
 	sound->update(&tessary::step);

@@ -92,12 +92,15 @@ TEST_F(OpenAL_SourceTest, updatePollsThePlaybackState) {
 	auto* buffer = new OpenAL_Buffer("blip.wav", true);
 	OpenAL_Source source(buffer, true);
 
+	// Looped, it plays until it is told to end; then it ends by itself after the pass under way.
+	alSourcei(source.sourceId, AL_LOOPING, AL_TRUE);
 	alSourcePlay(source.sourceId);
 	EXPECT_EQ(source.state, AL_STOPPED) << "the field holds the last known state until an update";
 	source.update(&tessary::step);
 	EXPECT_EQ(source.state, AL_PLAYING);
-	// The 10 ms blip ends by itself.
-	pump(0.15, {});
+	alSourcei(source.sourceId, AL_LOOPING, AL_FALSE);
+	ASSERT_TRUE(pumpUntil([&] { return sourceInt(source.sourceId, AL_SOURCE_STATE) == AL_STOPPED; }, {}));
+	EXPECT_EQ(source.state, AL_PLAYING);
 	source.update(&tessary::step);
 	EXPECT_EQ(source.state, AL_STOPPED);
 }

@@ -162,19 +162,24 @@ TEST_F(GameTest, stepsOnlyWhenDueAndPollsOnlyInSteps) {
 	                      "$' key --window %1 a 2>/dev/null && exit 0; sleep 0.2; done; exit 1";
 	ASSERT_EQ(std::system(command.c_str()), 0);
 
-	// Calls made before a step is due, over half a second: no step, and the key is never taken in.
+	// Calls made before a step is due, over half a second: no step, and the key is never taken in. The last
+	// step counts as a second from now, so that a machine holding the test up between the lines below for
+	// a step length (20 ms) does not make one due.
 	for(int i = 0; i < 50; ++i) {
 		game->accumulator = 0;
-		game->lastTime = glfwGetTime();
+		game->lastTime = glfwGetTime() + 1.0;
 		game->performLoopStep();
 		std::this_thread::sleep_for(std::chrono::milliseconds(10));
 	}
 	EXPECT_EQ(tessary::step.cycles, 1u);
 	EXPECT_EQ(scene->updates, 1);
 	EXPECT_TRUE(Keyboard::getInstance()->justReleasedKeys.empty());
+	game->accumulator = 0;
 
-	// Executed steps poll: the release reaches the next update (allowing the X server time to deliver it).
-	for(int i = 0; i < 100 && !scene->sawKeyUpA; ++i) {
+	// Executed steps poll: the release reaches the next update (allowing the X server time to deliver it, as
+	// much as a loaded machine needs).
+	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while(!scene->sawKeyUpA && std::chrono::steady_clock::now() < until) {
 		glfwSetTime(glfwGetTime() + 0.05);
 		game->performLoopStep();
 		std::this_thread::sleep_for(std::chrono::milliseconds(20));

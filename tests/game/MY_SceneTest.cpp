@@ -147,6 +147,19 @@ protected:
 		return state;
 	}
 
+	// Puts the blip where only a play takes it from: OpenAL's initial state.
+	void rewindBlip() {
+		scene->blip->stop();
+		alSourceRewind(scene->blip->source->sourceId);
+	}
+
+	// Whether the blip was played since rewindBlip: the scene started it, and OpenAL has it playing or, when
+	// its 0.14 s have passed already on a slow machine, played to its end.
+	bool blipStarted() {
+		const ALint state = alState(scene->blip);
+		return scene->blip->source->state == AL_PLAYING && (state == AL_PLAYING || state == AL_STOPPED);
+	}
+
 	Scenario* scenario = nullptr;
 	MY_Game* game = nullptr;
 	MY_Scene* scene = nullptr;
@@ -428,13 +441,13 @@ TEST_F(SceneTest, aRingIsCaughtBelowASquaredDistanceOfThree) {
 	glm::vec3 r = far->meshTransform->getWorldPosition(0);
 	float dx = p.x - r.x, dy = p.y - r.y, dz = p.z - r.z;
 	ASSERT_EQ((dy * dy + dx * dx) + dz * dz, 3.0f);
-	scene->blip->stop();
+	rewindBlip();
 	update();
 	ASSERT_EQ(std::count(scene->rings.begin(), scene->rings.end(), far), 1);
 	EXPECT_FLOAT_EQ(originOf(far).z, r.z + 1.0f);
 	EXPECT_EQ(scene->score, 0.0f);
 	EXPECT_EQ(scene->scoreLabel->text, L"SCORE: 0");
-	EXPECT_NE(alState(scene->blip), AL_PLAYING);
+	EXPECT_EQ(alState(scene->blip), AL_INITIAL) << "not played";
 
 	// 2.9: caught, scored, shown and heard.
 	place(scene->ship, glm::vec3(0, 5, 0));
@@ -444,7 +457,7 @@ TEST_F(SceneTest, aRingIsCaughtBelowASquaredDistanceOfThree) {
 	EXPECT_EQ(scene->score, 10.0f);
 	EXPECT_EQ(scene->scoreLabel->text, L"SCORE: 10");
 	EXPECT_EQ(scene->scoreLabel->textDisplayed, L"SCORE: 10");
-	EXPECT_EQ(alState(scene->blip), AL_PLAYING);
+	EXPECT_TRUE(blipStarted());
 	ALint looping = 1;
 	alGetSourcei(scene->blip->source->sourceId, AL_LOOPING, &looping);
 	EXPECT_EQ(looping, AL_FALSE);
@@ -468,13 +481,14 @@ TEST_F(SceneTest, twoRingsCaughtInOneUpdateScoreTwenty) {
 	place(scene->ship, glm::vec3(0, 5, 0));
 	BulletMeshEntity* a = ringAt(glm::vec3(0.5f, 0, 0));
 	BulletMeshEntity* b = ringAt(glm::vec3(0, -0.5f, 0.5f));
+	rewindBlip();
 	update();
 	EXPECT_EQ(std::count(scene->rings.begin(), scene->rings.end(), a), 0);
 	EXPECT_EQ(std::count(scene->rings.begin(), scene->rings.end(), b), 0);
 	EXPECT_EQ(scene->score, 20.0f);
 	EXPECT_EQ(scene->scoreLabel->text, L"SCORE: 20");
 	EXPECT_EQ(scene->scoreLabel->glyphs.size(), 9u);
-	EXPECT_EQ(alState(scene->blip), AL_PLAYING);
+	EXPECT_TRUE(blipStarted());
 }
 
 // The label prints the score as a stream prints a float by default (six significant digits).
@@ -736,7 +750,9 @@ TEST_F(SceneTest, streamedMusicKeepsPlaying) {
 		std::this_thread::sleep_for(std::chrono::milliseconds(16));
 	}
 	EXPECT_GE(stream->nextChunk, 12u);
-	EXPECT_EQ(alState(scene->music), AL_PLAYING);
+	// Each update finds the source playing or, when the mixer ran its short queue dry, starts it again.
+	EXPECT_TRUE(stream->streaming);
+	EXPECT_EQ(stream->source->state, AL_PLAYING);
 }
 
 // Like a player: each update, steer toward the nearest ring ahead (read from the scene) with the arrow
@@ -772,12 +788,12 @@ TEST_F(SceneTest, steeringTowardTheRingsCatchesThem) {
 			}
 		}
 		float before = scene->score;
-		scene->blip->stop();
+		rewindBlip();
 		update();
 		if(scene->score != before) {
 			++catches;
 			EXPECT_EQ(scene->score, before + 10.0f);
-			EXPECT_EQ(alState(scene->blip), AL_PLAYING) << "catch " << catches;
+			EXPECT_TRUE(blipStarted()) << "catch " << catches;
 		}
 	}
 	EXPECT_GE(catches, 40);
@@ -813,7 +829,9 @@ protected:
 
 	static void resizeWindow(int width, int height) {
 		glfwSetWindowSize(tessary::window, width, height);
-		for(int i = 0; i < 200; ++i) {
+		// The X server takes its time on a loaded machine: wait generously.
+		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+		while(std::chrono::steady_clock::now() < until) {
 			glfwPollEvents();
 			int w = 0, h = 0;
 			glfwGetWindowSize(tessary::window, &w, &h);

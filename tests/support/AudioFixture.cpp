@@ -4,8 +4,11 @@
 #include "core/NodeUpdatable.h"
 #include "core/Step.h"
 
+#include <AL/alc.h>
+#include <AL/alext.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -49,6 +52,9 @@ OutputFolder& outputFolder() {
 	return folder;
 }
 
+// The mix rate the engine asks for.
+const int MIX_RATE = 44100;
+
 } // namespace
 
 std::vector<Recording::Run> Recording::runs(float floor, double mergeSeconds) const {
@@ -86,6 +92,7 @@ float Recording::peak() const {
 void AudioFixture::SetUp() {
 	outputFolder();
 	NodeOpenAL::closeOpenAL();
+	updateFrames.clear();
 	std::error_code ec;
 	fs::remove_all(wavePath(), ec);
 	temp = std::make_unique<TempDir>();
@@ -105,6 +112,8 @@ std::string AudioFixture::wavePath() {
 Recording AudioFixture::finishRecording() {
 	NodeOpenAL::closeOpenAL();
 	Recording recording;
+	// The next mix starts from frame 0 again.
+	recording.updates.swap(updateFrames);
 	SF_INFO info{};
 	SNDFILE* file = sf_open(wavePath().c_str(), SFM_READ, &info);
 	if(file == nullptr) {
@@ -133,16 +142,65 @@ void AudioFixture::blockDevice() {
 	fs::create_directory(wavePath());
 }
 
-void AudioFixture::pump(double seconds, std::initializer_list<NodeUpdatable*> nodes) {
-	const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-	while(std::chrono::steady_clock::now() < end) {
-		for(NodeUpdatable* node : nodes) {
-			node->update(&tessary::step);
-		}
-		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+int64_t AudioFixture::mixedFrames() {
+	if(NodeOpenAL::device == nullptr) {
+		return 0;
+	}
+	auto getInteger64 =
+	    reinterpret_cast<LPALCGETINTEGER64VSOFT>(alcGetProcAddress(NodeOpenAL::device, "alcGetInteger64vSOFT"));
+	ALCint rate = 0;
+	alcGetIntegerv(NodeOpenAL::device, ALC_FREQUENCY, 1, &rate);
+	ALCint64SOFT nanoseconds = 0;
+	if(getInteger64 == nullptr || rate <= 0) {
+		ADD_FAILURE() << "OpenAL Soft gives no device clock";
+		return 0;
+	}
+	getInteger64(NodeOpenAL::device, ALC_DEVICE_CLOCK_SOFT, 1, &nanoseconds);
+	// The clock counts whole frames in nanoseconds, rounded down.
+	return (nanoseconds * rate + 999999999) / 1000000000;
+}
+
+void AudioFixture::updateNow(std::initializer_list<NodeUpdatable*> nodes) {
+	updateFrames.push_back(mixedFrames());
+	for(NodeUpdatable* node : nodes) {
+		node->update(&tessary::step);
 	}
 }
 
-void AudioFixture::wait(double seconds) {
-	std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+bool AudioFixture::pumpUntil(const std::function<bool()>& done, std::initializer_list<NodeUpdatable*> nodes,
+                             double deadline) {
+	const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(deadline);
+	while(!done()) {
+		if(std::chrono::steady_clock::now() > end) {
+			return false;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+		if(nodes.size() > 0) {
+			updateNow(nodes);
+		}
+	}
+	return true;
+}
+
+void AudioFixture::pumpMixed(double seconds, std::initializer_list<NodeUpdatable*> nodes) {
+	const int64_t until = mixedFrames() + static_cast<int64_t>(seconds * MIX_RATE);
+	EXPECT_TRUE(pumpUntil([until] { return mixedFrames() >= until; }, nodes))
+	    << "the mixer did not write " << seconds << " s of the mix";
+}
+
+bool Recording::mixerOutranUpdates(size_t gapStart, size_t heldFrames) const {
+	const auto after = std::upper_bound(updates.begin(), updates.end(), static_cast<int64_t>(gapStart));
+	if(after - updates.begin() < 2) {
+		// Not even two updates before the gap: only the queue that play made stood between.
+		return true;
+	}
+	return static_cast<int64_t>(gapStart) - *(after - 2) >= static_cast<int64_t>(heldFrames);
+}
+
+int64_t Recording::longestBetweenUpdates() const {
+	int64_t longest = 0;
+	for(size_t i = 1; i < updates.size(); ++i) {
+		longest = std::max(longest, updates[i] - updates[i - 1]);
+	}
+	return longest;
 }

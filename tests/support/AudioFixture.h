@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -34,6 +36,17 @@ struct Recording {
 	double rms(size_t begin, size_t end) const;
 	// Largest magnitude of all frames.
 	float peak() const;
+
+	// Where the mixer was at each update the test noted while this was mixed, in frames (see
+	// AudioFixture::updateNow).
+	std::vector<int64_t> updates;
+	// Whether a silent gap that starts at the given frame can be the mixer's catching up rather than the
+	// fault of a stream: one that holds the given frames queued beyond what is playing at each update runs
+	// dry only when the mixer writes that much with no update's refill in between, that is after the last
+	// update but one before the gap.
+	bool mixerOutranUpdates(size_t gapStart, size_t heldFrames) const;
+	// The most frames the mixer wrote between two noted updates.
+	int64_t longestBetweenUpdates() const;
 };
 
 class AudioFixture : public ::testing::Test {
@@ -43,14 +56,43 @@ protected:
 
 	// The file the wave backend writes for this process.
 	static std::string wavePath();
-	// Closes the device, which finishes the file, and reads it.
+	// Closes the device, which finishes the file, and reads it with the updates noted meanwhile.
 	Recording finishRecording();
 	// Makes every later opening of the device fail until the test ends: a folder takes the file's path.
 	void blockDevice();
-	// Calls update on the nodes about every 5 ms, for the given seconds of real time.
-	static void pump(double seconds, std::initializer_list<NodeUpdatable*> nodes);
-	// Real-time wait without updates.
-	static void wait(double seconds);
+	// Frames the mixer has written to the file so far (OpenAL Soft's device clock): the frame of the mix that
+	// a sound started or stopped now begins at. 0 without a device.
+	static int64_t mixedFrames();
+	// The mix positions around a call: what it starts or stops lands at a frame in [from, to].
+	struct Span {
+		int64_t from;
+		int64_t to;
+		bool holds(size_t frame, size_t slack) const {
+			return static_cast<int64_t>(frame) + static_cast<int64_t>(slack) >= from &&
+			       static_cast<int64_t>(frame) <= to + static_cast<int64_t>(slack);
+		}
+	};
+	template <typename Call> static Span around(Call call) {
+		const int64_t from = mixedFrames();
+		call();
+		return {from, mixedFrames()};
+	}
+
+	// The wave backend mixes by the wall clock in a thread of its own: on a loaded machine it runs late and
+	// then catches up, writing a stretch of the mix at once. So waits are for a condition, or for the mixer to
+	// have written so much, with a generous deadline of real time, never for a fixed time.
+
+	// Updates the nodes (noting where the mixer was, see Recording::updates) until done() holds, about every
+	// 5 ms; false when it still does not after the given seconds of real time.
+	bool pumpUntil(const std::function<bool()>& done, std::initializer_list<NodeUpdatable*> nodes,
+	               double deadline = 30);
+	// Updates the nodes until the mixer has written the given seconds of the mix more.
+	void pumpMixed(double seconds, std::initializer_list<NodeUpdatable*> nodes);
+	// One update of the nodes, noting where the mixer was.
+	void updateNow(std::initializer_list<NodeUpdatable*> nodes);
 
 	std::unique_ptr<TempDir> temp; // the working folder of the test; fixtures are written into it
+
+private:
+	std::vector<int64_t> updateFrames; // mixedFrames at each noted update since the device opened
 };
