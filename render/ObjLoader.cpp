@@ -5,10 +5,12 @@
 #include <glm/glm.hpp>
 #include <tiny_obj_loader.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <tuple>
@@ -193,29 +195,76 @@ void triangulateFace(const std::vector<glm::vec3>& corners, std::vector<uint32_t
 	}
 }
 
-// True when every shape's face sizes add up to its corner list. The reader counts a face's corners in one
-// byte, so a face of 256 corners or more breaks the count and the faces can no longer be told apart.
-bool faceSizesAddUp(const std::vector<tinyobj::shape_t>& shapes) {
-	for(const tinyobj::shape_t& shape : shapes) {
+// The corner count of each face of each shape, in order.
+using FaceSizes = std::vector<std::vector<size_t>>;
+
+// The face sizes as the reader keeps them. It counts a face's corners in one byte, so a face of 256 corners
+// or more breaks the count and the faces can no longer be told apart: false when a shape's sizes do not add
+// up to its corner list.
+bool storedFaceSizes(const std::vector<tinyobj::shape_t>& shapes, FaceSizes& sizes) {
+	sizes.assign(shapes.size(), {});
+	for(size_t s = 0; s < shapes.size(); ++s) {
+		const tinyobj::mesh_t& mesh = shapes[s].mesh;
+		sizes[s].assign(mesh.num_face_vertices.begin(), mesh.num_face_vertices.end());
 		size_t corners = 0;
-		for(unsigned char size : shape.mesh.num_face_vertices) {
+		for(size_t size : sizes[s]) {
 			corners += size;
 		}
-		if(corners != shape.mesh.indices.size()) {
+		if(corners != mesh.indices.size()) {
 			return false;
 		}
 	}
 	return true;
 }
 
+void countFaceCorners(void* counts, tinyobj::index_t*, int corners) {
+	static_cast<std::vector<size_t>*>(counts)->push_back(static_cast<size_t>(corners));
+}
+
+// The face sizes counted in full: the reader's line-by-line pass over the file hands over each face's
+// corners whatever their number. Its faces come in file order, which is the order of the shapes' faces once
+// those of fewer than three corners (which the shapes leave out) are passed over. False unless every count
+// matches the byte the reader kept for that face and every shape's counts add up to its corner list.
+bool fullFaceSizes(const std::string& path, const std::vector<tinyobj::shape_t>& shapes, FaceSizes& sizes) {
+	std::ifstream file(path);
+	std::vector<size_t> counts;
+	tinyobj::callback_t callback;
+	callback.index_cb = countFaceCorners;
+	std::string warnings;
+	std::string errors;
+	if(!file || !tinyobj::LoadObjWithCallback(file, callback, &counts, nullptr, &warnings, &errors)) {
+		return false;
+	}
+	counts.erase(std::remove_if(counts.begin(), counts.end(), [](size_t n) { return n < 3; }), counts.end());
+	sizes.assign(shapes.size(), {});
+	size_t next = 0;
+	for(size_t s = 0; s < shapes.size(); ++s) {
+		const tinyobj::mesh_t& mesh = shapes[s].mesh;
+		size_t corners = 0;
+		for(unsigned char kept : mesh.num_face_vertices) {
+			if(next == counts.size() || static_cast<unsigned char>(counts[next]) != kept) {
+				return false;
+			}
+			sizes[s].push_back(counts[next]);
+			corners += counts[next];
+			++next;
+		}
+		if(corners != mesh.indices.size()) {
+			return false;
+		}
+	}
+	return next == counts.size();
+}
+
 // One engine vertex per distinct (position, normal, texture coordinate) triple of the shape, in order of
 // first use, so each mesh holds only its own vertices. Each face is triangulated here, in its own plane.
-void fillMesh(TriMesh* mesh, const tinyobj::attrib_t& attrib, const tinyobj::shape_t& shape) {
+void fillMesh(TriMesh* mesh, const tinyobj::attrib_t& attrib, const tinyobj::shape_t& shape,
+	const std::vector<size_t>& faceSizes) {
 	std::map<std::tuple<int, int, int>, uint32_t> made;
 	std::vector<glm::vec3> corners;
 	std::vector<uint32_t> triangles;
 	size_t faceStart = 0;
-	for(unsigned char faceSize : shape.mesh.num_face_vertices) {
+	for(size_t faceSize : faceSizes) {
 		const tinyobj::index_t* face = shape.mesh.indices.data() + faceStart;
 		faceStart += faceSize;
 		corners.clear();
@@ -289,10 +338,13 @@ std::vector<TriMesh*> loadMeshesFromObj(const std::string& path, bool autoReleas
 	// Faces come untriangulated: the reader's own triangulation loses part of a concave face.
 	ObjContents obj;
 	readObj(path, false, obj);
-	if(!faceSizesAddUp(obj.shapes)) {
-		// Only a face of 256 corners or more does this; such a file keeps the reader's triangulation.
+	FaceSizes faceSizes;
+	if(!storedFaceSizes(obj.shapes, faceSizes) && !fullFaceSizes(path, obj.shapes, faceSizes)) {
+		// The two passes over the file disagree, which they are not known to do: the reader's own
+		// triangulation still gives a mesh of every shape.
 		obj = ObjContents();
 		readObj(path, true, obj);
+		storedFaceSizes(obj.shapes, faceSizes);
 	}
 	if(!shapesStayInside(obj.attrib, obj.shapes, obj.warnings)) {
 		failObj("OBJ file [" + path + "] has a face index outside its lists");
@@ -300,9 +352,10 @@ std::vector<TriMesh*> loadMeshesFromObj(const std::string& path, bool autoReleas
 
 	std::vector<TriMesh*> meshes;
 	meshes.reserve(obj.shapes.size());
-	for(const tinyobj::shape_t& shape : obj.shapes) {
+	for(size_t s = 0; s < obj.shapes.size(); ++s) {
+		const tinyobj::shape_t& shape = obj.shapes[s];
 		TriMesh* mesh = new TriMesh(autoRelease);
-		fillMesh(mesh, obj.attrib, shape);
+		fillMesh(mesh, obj.attrib, shape, faceSizes[s]);
 		meshes.push_back(mesh);
 	}
 	return meshes;

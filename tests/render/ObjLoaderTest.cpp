@@ -370,36 +370,61 @@ TEST_F(ObjLoaderTest, cornerAttributesFollowTheirCornersIntoTriangles) {
 	}
 }
 
-// The reader counts a face's corners in one byte; a face of 300 corners still comes back whole.
-TEST_F(ObjLoaderTest, aFaceOfHundredsOfCornersIsTiled) {
-	const int corners = 300;
-	std::ostringstream obj;
-	obj.precision(9);
-	std::string face = "f";
-	for(int k = 0; k < corners; ++k) {
-		const double angle = 2 * M_PI * k / corners;
-		obj << "v " << std::cos(angle) << " " << std::sin(angle) << " 0\n";
-		face += " " + std::to_string(k + 1);
+// The reader counts a face's corners in one byte; faces of 256 corners and more still come back whole,
+// convex or concave, and so does a concave face after one in the same file (the L-shaped hexagon, whose
+// corners must not be taken for the big face's either).
+TEST_F(ObjLoaderTest, facesOfHundredsOfCornersAreTiled) {
+	struct Case {
+		const char* name;
+		int corners;
+		bool notched; // a wedge cut out to the centre: the face is concave there
+	};
+	const Case cases[] = {{"circle of 256 corners", 256, false}, {"circle of 300 corners", 300, false},
+		{"notched circle of 256 corners", 256, true}, {"notched circle of 300 corners", 300, true}};
+	const std::string hexagon = "v -3 2 0\nv -1 2 0\nv -1 3 0\nv -2 3 0\nv -2 4 0\nv -3 4 0\n";
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::ostringstream obj;
+		obj.precision(9);
+		std::string face = "f";
+		for(int k = 0; k < c.corners; ++k) {
+			if(c.notched && k == 0) {
+				obj << "v 0 0 0\n";
+			} else {
+				// A notched circle runs from 30 to 330 degrees; a whole one all the way round.
+				const double angle = c.notched ? M_PI / 6 + (5 * M_PI / 3) * (k - 1) / (c.corners - 2)
+					: 2 * M_PI * k / c.corners;
+				obj << "v " << std::cos(angle) << " " << std::sin(angle) << " 0\n";
+			}
+			face += " " + std::to_string(k + 1);
+		}
+		obj << hexagon << face << "\nf";
+		for(int k = 1; k <= 6; ++k) {
+			obj << " " << c.corners + k;
+		}
+		obj << "\n";
+		load(obj.str());
+		ASSERT_EQ(1u, meshes.size());
+		const size_t bigIndices = 3u * static_cast<size_t>(c.corners - 2);
+		ASSERT_EQ(bigIndices + 3 * 4, meshes[0]->indices.size());
+		const std::vector<Flat> outline = outlineOf(obj.str(), 0, 1);
+		const std::vector<Flat> bigOutline(outline.begin(), outline.begin() + c.corners);
+		// The area of the polygon the file's rounded corners make, by the shoelace formula.
+		double twiceBigArea = 0;
+		for(size_t k = 0; k < bigOutline.size(); ++k) {
+			const Flat& p = bigOutline[k];
+			const Flat& q = bigOutline[(k + 1) % bigOutline.size()];
+			twiceBigArea += p.a * q.b - q.a * p.b;
+		}
+		MeshInterface bigFace(GL_TRIANGLES);
+		bigFace.vertices = meshes[0]->vertices;
+		bigFace.indices.assign(meshes[0]->indices.begin(), meshes[0]->indices.begin() + bigIndices);
+		expectTiles(bigFace, bigOutline, 0, 1, twiceBigArea / 2);
+		MeshInterface after(GL_TRIANGLES);
+		after.vertices = meshes[0]->vertices;
+		after.indices.assign(meshes[0]->indices.begin() + bigIndices, meshes[0]->indices.end());
+		expectTiles(after, std::vector<Flat>(outline.begin() + c.corners, outline.end()), 0, 1, 3);
 	}
-	// A triangle after it, whose corners must not be taken for the big face's.
-	obj << "v 5 5 0\nv 6 5 0\nv 5 6 0\n" << face << "\nf 301 302 303\n";
-	load(obj.str());
-	ASSERT_EQ(1u, meshes.size());
-	ASSERT_EQ(3u * (corners - 2) + 3, meshes[0]->indices.size());
-	const std::vector<Flat> outline = outlineOf(obj.str(), 0, 1);
-	MeshInterface bigFace(GL_TRIANGLES);
-	bigFace.vertices = meshes[0]->vertices;
-	bigFace.indices.assign(meshes[0]->indices.begin(), meshes[0]->indices.end() - 3);
-	// The area of the polygon the file's rounded corners make, by the shoelace formula.
-	double twiceOutlineArea = 0;
-	for(int k = 0; k < corners; ++k) {
-		const Flat& p = outline[k];
-		const Flat& q = outline[(k + 1) % corners];
-		twiceOutlineArea += p.a * q.b - q.a * p.b;
-	}
-	expectTiles(bigFace, std::vector<Flat>(outline.begin(), outline.begin() + corners), 0, 1,
-		twiceOutlineArea / 2);
-	EXPECT_EQ((Floats{5, 5, 0}), positionOf(meshes[0]->vertices.at(meshes[0]->indices[3 * (corners - 2)])));
 }
 
 // Faces with nothing to cover, or that cross themselves, still give n - 2 triangles over their own
