@@ -378,6 +378,37 @@ TEST_F(NodeUIDrawTest, withoutBlendingTheWholePictureIsShown) {
 	EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
 }
 
+// Showing a picture draws only its covered part and the spare pixel around it, however large the element:
+// the fragments the shown square makes are counted by the GL itself.
+TEST_F(NodeUIDrawTest, onlyTheCoveredPartIsDrawn) {
+	NodeUI* e = box(makeRoot(), 0, 0, WIDTH, HEIGHT, 0, 0, 0, 0);
+	NodeUI* child = box(e, 10, 12, 6, 5, 1, 0, 0);
+	e->renderMode = NodeUI::TEXTURE;
+	GLuint query = 0;
+	glGenQueries(1, &query);
+	// The fragments of one draw of the element, its picture already made (which draws into the frame).
+	const auto shownFragments = [&](Image& image) {
+		step(e);
+		draw(e);
+		glBeginQuery(GL_SAMPLES_PASSED, query);
+		image = draw(e);
+		glEndQuery(GL_SAMPLES_PASSED);
+		GLuint samples = 0;
+		glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+		return samples;
+	};
+	Image image;
+	const GLuint withChild = shownFragments(image);
+	expectRect(image, 10, 12, 16, 17, rgba(255, 0, 0));
+	EXPECT_GE(withChild, 6u * 5u);
+	EXPECT_LE(withChild, 8u * 7u);
+	// An empty picture draws nothing at all.
+	child->setVisible(false);
+	EXPECT_EQ(shownFragments(image), 0u);
+	expectRect(image, 0, 0, WIDTH, HEIGHT, black);
+	glDeleteQueries(1, &query);
+}
+
 // The picture is redrawn only when dirty: a tint changed behind the element's back stays unseen until
 // something marks the picture, and a redraw of the same size reuses the frame objects.
 TEST_F(NodeUIDrawTest, textureModeRedrawsOnlyWhenDirty) {
