@@ -409,6 +409,22 @@ TEST_F(NodeUIDrawTest, onlyTheCoveredPartIsDrawn) {
 	glDeleteQueries(1, &query);
 }
 
+// Sizes set by hand mark no picture dirty, so the last picture is still shown over the box it was drawn for,
+// its covered part included, until something asks for a redraw.
+TEST_F(NodeUIDrawTest, shownPartStaysWithAPictureNotRedrawnYet) {
+	NodeUI* root = makeRoot();
+	NodeUI* e = box(root, 0, 0, 40, 30, 0, 0, 0, 0);
+	box(e, 30, 20, 6, 6, 1, 0, 0);
+	e->renderMode = NodeUI::TEXTURE;
+	step(root);
+	expectRect(draw(root), 30, 20, 36, 26, rgba(255, 0, 0));
+	e->setPixelWidth(20);
+	e->setPixelHeight(15);
+	step(root);
+	ASSERT_FALSE(e->frameDirty);
+	expectRect(draw(root), 30, 20, 36, 26, rgba(255, 0, 0));
+}
+
 // The picture is redrawn only when dirty: a tint changed behind the element's back stays unseen until
 // something marks the picture, and a redraw of the same size reuses the frame objects.
 TEST_F(NodeUIDrawTest, textureModeRedrawsOnlyWhenDirty) {
