@@ -10,6 +10,7 @@
 #include "core/Tessary.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
+#include "render/MatrixStack.h"
 #include "render/MeshEntity.h"
 #include "render/MeshInterface.h"
 #include "render/OrthographicCamera.h"
@@ -22,6 +23,7 @@
 #include "ui/TextLabel.h"
 
 #include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -407,6 +409,26 @@ TEST_F(NodeUIDrawTest, onlyTheCoveredPartIsDrawn) {
 	EXPECT_EQ(shownFragments(image), 0u);
 	expectRect(image, 0, 0, WIDTH, HEIGHT, black);
 	glDeleteQueries(1, &query);
+}
+
+// A picture partly behind the eye of a perspective camera has corners with no place in the window: it is
+// shown whole and the GL clips it, so the part in front (a floor running under and past the eye) shows fully.
+TEST_F(NodeUIDrawTest, pictureReachingBehindTheEyeIsShownWhole) {
+	NodeUI* e = element(false);
+	e->setPixelWidth(40);
+	e->setPixelHeight(30);
+	e->setBackgroundColour(1, 0, 0, 1);
+	e->renderMode = NodeUI::TEXTURE;
+	step(e);
+	MatrixStack stack;
+	stack.setProjectionMatrix(glm::perspective(glm::radians(90.0f), float(WIDTH) / HEIGHT, 0.1f, 100.0f));
+	// The element lies flat one unit under the eye, from 10 units behind it to 20 in front (looking down -z).
+	stack.applyMatrix(glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(-20, -1, 10)), glm::radians(-90.0f),
+		glm::vec3(1, 0, 0)));
+	const Image image = draw(e, true, &stack);
+	// From the bottom edge up to its far edge just under the horizon; the sky above stays black.
+	expectRect(image, 0, 0, WIDTH, 20, rgba(255, 0, 0));
+	expectRect(image, 0, 26, WIDTH, HEIGHT, black);
 }
 
 // Sizes set by hand mark no picture dirty, so the last picture is still shown over the box it was drawn for,
