@@ -364,20 +364,42 @@ TEST_F(NodeUIDrawTest, shownPartKeepsTheCallersScissor) {
 	}
 }
 
-// Without blending every pixel of a picture is written as it is, its transparent black too, exactly as
-// the whole picture was always shown: the shown part is cut down only where blending leaves the rest alone.
-TEST_F(NodeUIDrawTest, withoutBlendingTheWholePictureIsShown) {
-	NodeUI* root = makeRoot();
-	root->setBackgroundColour(0, 1, 0, 1);
-	NodeUI* e = box(root, 0, 0, 40, 30, 0, 0, 0, 0);
-	box(e, 2, 2, 6, 6, 1, 0, 0);
-	e->renderMode = NodeUI::TEXTURE;
-	step(root);
-	const Image image = draw(root, false);
-	expectRect(image, 2, 2, 8, 8, rgba(255, 0, 0));
-	expectRect(image, 10, 10, 40, 30, black);
-	expectRect(image, 40, 0, WIDTH, HEIGHT, rgba(0, 255, 0));
-	EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+// Without blending, or with depth testing on, every pixel of a picture counts, its transparent black too (as
+// colour, or as depth that hides what comes after it further back), exactly as the whole picture was always
+// shown: the shown part is cut down only where blending leaves the rest alone and no depth is written.
+TEST_F(NodeUIDrawTest, whereTransparentBlackCountsTheWholePictureIsShown) {
+	// Draws the node with depth testing on, the depth buffer cleared by the fixture's draw.
+	struct DepthTested : NodeRenderable {
+		NodeRenderable* node = nullptr;
+		void render(MatrixStack* stack, RenderOptions* options) override {
+			glEnable(GL_DEPTH_TEST);
+			glDepthFunc(GL_LESS);
+			node->render(stack, options);
+			glDisable(GL_DEPTH_TEST);
+		}
+	};
+	for(const bool depth : {false, true}) {
+		SCOPED_TRACE(depth ? "blending and depth testing on" : "blending off");
+		NodeUI* root = makeRoot();
+		NodeUI* e = box(root, 0, 0, 40, 30, 0, 0, 0, 0);
+		box(e, 2, 2, 6, 6, 1, 0, 0);
+		e->renderMode = NodeUI::TEXTURE;
+		if(depth) {
+			// Green drawn after the element and further back (a smaller z is nearer the eye here).
+			box(root, 0, 0, WIDTH, HEIGHT, 0, 1, 0)->translatePhysical(0, 0, -1, false);
+			e->translatePhysical(0, 0, -2, false);
+		} else {
+			root->setBackgroundColour(0, 1, 0, 1);
+		}
+		step(root);
+		DepthTested depthTested;
+		depthTested.node = root;
+		const Image image = depth ? draw(&depthTested) : draw(root, false);
+		expectRect(image, 2, 2, 8, 8, rgba(255, 0, 0));
+		expectRect(image, 10, 10, 40, 30, black);
+		expectRect(image, 40, 0, WIDTH, HEIGHT, rgba(0, 255, 0));
+		EXPECT_EQ(glIsEnabled(GL_BLEND), depth ? GL_TRUE : GL_FALSE);
+	}
 }
 
 // Showing a picture draws only its covered part and the spare pixel around it, however large the element:
