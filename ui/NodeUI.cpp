@@ -708,10 +708,12 @@ void NodeUI::showCoveredPart(MatrixStack* stack, RenderOptions* options) {
 	if(coveredRight <= coveredLeft || coveredTop <= coveredBottom) {
 		return;
 	}
-	// The covered part's corners in the element's space (the surface stretches the whole pixels over the
-	// outer box), then in window pixels through the caller's matrices and viewport.
-	const float scaleX = getWidth(true, true) / static_cast<float>(frameTexture->width);
-	const float scaleY = getHeight(true, true) / static_cast<float>(frameTexture->height);
+	// The covered part's corners in the element's space, then in window pixels through the caller's matrices
+	// and viewport. The surface stretches the whole pixels over the outer box the picture was drawn for (its
+	// scale is (w, -h) of that box): a size changed since, with no redraw yet, still shows the old picture there.
+	const glm::vec3& shownBox = frameSurface->childTransform->scaleVector;
+	const float scaleX = shownBox.x / static_cast<float>(frameTexture->width);
+	const float scaleY = -shownBox.y / static_cast<float>(frameTexture->height);
 	const glm::mat4 toClip = stack->projectionMatrix * stack->viewMatrix * stack->currentModelMatrix;
 	GLint viewportInts[4] = {0, 0, 0, 0};
 	glGetIntegerv(GL_VIEWPORT, viewportInts);

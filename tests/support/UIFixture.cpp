@@ -45,7 +45,7 @@ NodeUI* UIFixture::element(bool mouseEnabled) {
 	return node;
 }
 
-UIFixture::Image UIFixture::draw(NodeRenderable* node, bool blend) {
+UIFixture::Image UIFixture::draw(NodeRenderable* node, bool blend, MatrixStack* stack) {
 	glBindFramebuffer(GL_FRAMEBUFFER, 0);
 	glViewport(0, 0, WIDTH, HEIGHT);
 	glDisable(GL_DEPTH_TEST);
@@ -59,10 +59,10 @@ UIFixture::Image UIFixture::draw(NodeRenderable* node, bool blend) {
 	glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
 	OrthographicCamera camera(0.0f, static_cast<float>(WIDTH), 0.0f, static_cast<float>(HEIGHT), -1000.0f, 1000.0f);
-	MatrixStack stack;
-	stack.setCamera(&camera);
+	MatrixStack pixelStack;
+	pixelStack.setCamera(&camera);
 	RenderOptions options;
-	node->render(&stack, &options);
+	node->render(stack != nullptr ? stack : &pixelStack, &options);
 
 	std::vector<unsigned char> bytes(static_cast<size_t>(WIDTH * HEIGHT * 4));
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);

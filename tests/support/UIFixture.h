@@ -10,6 +10,7 @@
 #include <vector>
 
 class BulletWorld;
+class MatrixStack;
 class NodeUI;
 class NodeRenderable;
 
@@ -29,9 +30,9 @@ protected:
 	// The test deletes the element itself: tear-down leaves it alone.
 	void forget(NodeUI* node);
 	// Clears the window's back buffer to opaque black, draws the node under a camera that maps window pixels
-	// to UI space (origin bottom left), with depth testing off and alpha blending on (or off), and reads the
-	// colours back (alpha always 255: the window's alpha is never shown).
-	Image draw(NodeRenderable* node, bool blend = true);
+	// to UI space (origin bottom left), or with the given stack's matrices, with depth testing off and alpha
+	// blending on (or off), and reads the colours back (alpha always 255: the window's alpha is never shown).
+	Image draw(NodeRenderable* node, bool blend = true, MatrixStack* stack = nullptr);
 
 	static uint32_t rgba(int r, int g, int b, int a = 255);
 	// The pixel at (x, y) from the bottom left.

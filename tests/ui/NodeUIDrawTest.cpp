@@ -10,6 +10,7 @@
 #include "core/Tessary.h"
 #include "core/Transform.h"
 #include "render/ComponentShaderBase.h"
+#include "render/MatrixStack.h"
 #include "render/MeshEntity.h"
 #include "render/MeshInterface.h"
 #include "render/OrthographicCamera.h"
@@ -22,6 +23,7 @@
 #include "ui/TextLabel.h"
 
 #include <GL/glew.h>
+#include <glm/gtc/matrix_transform.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -362,20 +364,109 @@ TEST_F(NodeUIDrawTest, shownPartKeepsTheCallersScissor) {
 	}
 }
 
-// Without blending every pixel of a picture is written as it is, its transparent black too, exactly as
-// the whole picture was always shown: the shown part is cut down only where blending leaves the rest alone.
-TEST_F(NodeUIDrawTest, withoutBlendingTheWholePictureIsShown) {
+// Without blending, or with depth testing on, every pixel of a picture counts, its transparent black too (as
+// colour, or as depth that hides what comes after it further back), exactly as the whole picture was always
+// shown: the shown part is cut down only where blending leaves the rest alone and no depth is written.
+TEST_F(NodeUIDrawTest, whereTransparentBlackCountsTheWholePictureIsShown) {
+	// Draws the node with depth testing on, the depth buffer cleared by the fixture's draw.
+	struct DepthTested : NodeRenderable {
+		NodeRenderable* node = nullptr;
+		void render(MatrixStack* stack, RenderOptions* options) override {
+			glEnable(GL_DEPTH_TEST);
+			glDepthFunc(GL_LESS);
+			node->render(stack, options);
+			glDisable(GL_DEPTH_TEST);
+		}
+	};
+	for(const bool depth : {false, true}) {
+		SCOPED_TRACE(depth ? "blending and depth testing on" : "blending off");
+		NodeUI* root = makeRoot();
+		NodeUI* e = box(root, 0, 0, 40, 30, 0, 0, 0, 0);
+		box(e, 2, 2, 6, 6, 1, 0, 0);
+		e->renderMode = NodeUI::TEXTURE;
+		if(depth) {
+			// Green drawn after the element and further back (a smaller z is nearer the eye here).
+			box(root, 0, 0, WIDTH, HEIGHT, 0, 1, 0)->translatePhysical(0, 0, -1, false);
+			e->translatePhysical(0, 0, -2, false);
+		} else {
+			root->setBackgroundColour(0, 1, 0, 1);
+		}
+		step(root);
+		DepthTested depthTested;
+		depthTested.node = root;
+		const Image image = depth ? draw(&depthTested) : draw(root, false);
+		expectRect(image, 2, 2, 8, 8, rgba(255, 0, 0));
+		expectRect(image, 10, 10, 40, 30, black);
+		expectRect(image, 40, 0, WIDTH, HEIGHT, rgba(0, 255, 0));
+		EXPECT_EQ(glIsEnabled(GL_BLEND), depth ? GL_TRUE : GL_FALSE);
+	}
+}
+
+// Showing a picture draws only its covered part and the spare pixel around it, however large the element:
+// the fragments the shown square makes are counted by the GL itself.
+TEST_F(NodeUIDrawTest, onlyTheCoveredPartIsDrawn) {
+	NodeUI* e = box(makeRoot(), 0, 0, WIDTH, HEIGHT, 0, 0, 0, 0);
+	NodeUI* child = box(e, 10, 12, 6, 5, 1, 0, 0);
+	e->renderMode = NodeUI::TEXTURE;
+	GLuint query = 0;
+	glGenQueries(1, &query);
+	// The fragments of one draw of the element, its picture already made (which draws into the frame).
+	const auto shownFragments = [&](Image& image) {
+		step(e);
+		draw(e);
+		glBeginQuery(GL_SAMPLES_PASSED, query);
+		image = draw(e);
+		glEndQuery(GL_SAMPLES_PASSED);
+		GLuint samples = 0;
+		glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+		return samples;
+	};
+	Image image;
+	const GLuint withChild = shownFragments(image);
+	expectRect(image, 10, 12, 16, 17, rgba(255, 0, 0));
+	EXPECT_GE(withChild, 6u * 5u);
+	EXPECT_LE(withChild, 8u * 7u);
+	// An empty picture draws nothing at all.
+	child->setVisible(false);
+	EXPECT_EQ(shownFragments(image), 0u);
+	expectRect(image, 0, 0, WIDTH, HEIGHT, black);
+	glDeleteQueries(1, &query);
+}
+
+// A picture partly behind the eye of a perspective camera has corners with no place in the window: it is
+// shown whole and the GL clips it, so the part in front (a floor running under and past the eye) shows fully.
+TEST_F(NodeUIDrawTest, pictureReachingBehindTheEyeIsShownWhole) {
+	NodeUI* e = element(false);
+	e->setPixelWidth(40);
+	e->setPixelHeight(30);
+	e->setBackgroundColour(1, 0, 0, 1);
+	e->renderMode = NodeUI::TEXTURE;
+	step(e);
+	MatrixStack stack;
+	stack.setProjectionMatrix(glm::perspective(glm::radians(90.0f), float(WIDTH) / HEIGHT, 0.1f, 100.0f));
+	// The element lies flat one unit under the eye, from 10 units behind it to 20 in front (looking down -z).
+	stack.applyMatrix(glm::rotate(glm::translate(glm::mat4(1.0f), glm::vec3(-20, -1, 10)), glm::radians(-90.0f),
+		glm::vec3(1, 0, 0)));
+	const Image image = draw(e, true, &stack);
+	// From the bottom edge up to its far edge just under the horizon; the sky above stays black.
+	expectRect(image, 0, 0, WIDTH, 20, rgba(255, 0, 0));
+	expectRect(image, 0, 26, WIDTH, HEIGHT, black);
+}
+
+// Sizes set by hand mark no picture dirty, so the last picture is still shown over the box it was drawn for,
+// its covered part included, until something asks for a redraw.
+TEST_F(NodeUIDrawTest, shownPartStaysWithAPictureNotRedrawnYet) {
 	NodeUI* root = makeRoot();
-	root->setBackgroundColour(0, 1, 0, 1);
 	NodeUI* e = box(root, 0, 0, 40, 30, 0, 0, 0, 0);
-	box(e, 2, 2, 6, 6, 1, 0, 0);
+	box(e, 30, 20, 6, 6, 1, 0, 0);
 	e->renderMode = NodeUI::TEXTURE;
 	step(root);
-	const Image image = draw(root, false);
-	expectRect(image, 2, 2, 8, 8, rgba(255, 0, 0));
-	expectRect(image, 10, 10, 40, 30, black);
-	expectRect(image, 40, 0, WIDTH, HEIGHT, rgba(0, 255, 0));
-	EXPECT_EQ(glIsEnabled(GL_BLEND), GL_FALSE);
+	expectRect(draw(root), 30, 20, 36, 26, rgba(255, 0, 0));
+	e->setPixelWidth(20);
+	e->setPixelHeight(15);
+	step(root);
+	ASSERT_FALSE(e->frameDirty);
+	expectRect(draw(root), 30, 20, 36, 26, rgba(255, 0, 0));
 }
 
 // The picture is redrawn only when dirty: a tint changed behind the element's back stays unseen until
