@@ -714,7 +714,7 @@ void NodeUI::showCoveredPart(MatrixStack* stack, RenderOptions* options) {
 	const glm::vec3& shownBox = frameSurface->childTransform->scaleVector;
 	const float scaleX = shownBox.x / static_cast<float>(frameTexture->width);
 	const float scaleY = -shownBox.y / static_cast<float>(frameTexture->height);
-	const glm::mat4 toClip = stack->projectionMatrix * stack->viewMatrix * stack->currentModelMatrix;
+	const glm::mat4& toClip = stack->getMVP();
 	GLint viewportInts[4] = {0, 0, 0, 0};
 	glGetIntegerv(GL_VIEWPORT, viewportInts);
 	const glm::vec4 viewport(viewportInts[0], viewportInts[1], viewportInts[2], viewportInts[3]);
