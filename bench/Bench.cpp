@@ -333,13 +333,11 @@ int main(int argc, char** argv) {
 			partsByCount[i].update * 1e3, partsByCount[i].draw * 1e3, partsByCount[i].swap * 1e3);
 	}
 	std::printf("start-up to first swapped frame: median %.1f ms (min %.1f, max %.1f, %zu runs)\n",
-		startupStats.median * 1e3, startups.empty() ? 0.0 : *std::min_element(startups.begin(), startups.end()) * 1e3,
-		startups.empty() ? 0.0 : *std::max_element(startups.begin(), startups.end()) * 1e3, startups.size());
+		startupStats.median * 1e3, startupStats.min * 1e3, startupStats.max * 1e3, startupStats.count);
 	for(size_t p = 0; p < PHASES; ++p) {
-		const std::vector<double>& samples = phaseSamples[p];
-		std::printf("  %-28s median %6.1f ms (min %.1f, max %.1f)\n", phaseNames[p], bench::summarize(samples).median * 1e3,
-			samples.empty() ? 0.0 : *std::min_element(samples.begin(), samples.end()) * 1e3,
-			samples.empty() ? 0.0 : *std::max_element(samples.begin(), samples.end()) * 1e3);
+		const bench::Stats phase = bench::summarize(phaseSamples[p]);
+		std::printf("  %-28s median %6.1f ms (min %.1f, max %.1f)\n", phaseNames[p], phase.median * 1e3,
+			phase.min * 1e3, phase.max * 1e3);
 	}
 
 	bench::stopGame(game);

@@ -104,6 +104,8 @@ Stats summarize(std::vector<double> samples) {
 	stats.p75 = at(0.75);
 	stats.p10 = at(0.10);
 	stats.p90 = at(0.90);
+	stats.min = samples.front();
+	stats.max = samples.back();
 	return stats;
 }
 

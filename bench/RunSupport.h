@@ -48,6 +48,8 @@ struct Stats {
 	double p75 = 0;
 	double p10 = 0;
 	double p90 = 0;
+	double min = 0;
+	double max = 0;
 	size_t count = 0;
 };
 Stats summarize(std::vector<double> samples);

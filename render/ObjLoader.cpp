@@ -198,19 +198,23 @@ void triangulateFace(const std::vector<glm::vec3>& corners, std::vector<uint32_t
 // The corner count of each face of each shape, in order.
 using FaceSizes = std::vector<std::vector<size_t>>;
 
+// Whether one shape's face sizes add up to its corner list, so that each face's corners can be told apart.
+bool sizesAddUp(const std::vector<size_t>& sizes, const tinyobj::mesh_t& mesh) {
+	size_t corners = 0;
+	for(size_t size : sizes) {
+		corners += size;
+	}
+	return corners == mesh.indices.size();
+}
+
 // The face sizes as the reader keeps them. It counts a face's corners in one byte, so a face of 256 corners
-// or more breaks the count and the faces can no longer be told apart: false when a shape's sizes do not add
-// up to its corner list.
+// or more breaks the count: false when a shape's sizes do not add up to its corner list.
 bool storedFaceSizes(const std::vector<tinyobj::shape_t>& shapes, FaceSizes& sizes) {
 	sizes.assign(shapes.size(), {});
 	for(size_t s = 0; s < shapes.size(); ++s) {
 		const tinyobj::mesh_t& mesh = shapes[s].mesh;
 		sizes[s].assign(mesh.num_face_vertices.begin(), mesh.num_face_vertices.end());
-		size_t corners = 0;
-		for(size_t size : sizes[s]) {
-			corners += size;
-		}
-		if(corners != mesh.indices.size()) {
+		if(!sizesAddUp(sizes[s], mesh)) {
 			return false;
 		}
 	}
@@ -240,16 +244,14 @@ bool fullFaceSizes(const std::string& path, const std::vector<tinyobj::shape_t>&
 	size_t next = 0;
 	for(size_t s = 0; s < shapes.size(); ++s) {
 		const tinyobj::mesh_t& mesh = shapes[s].mesh;
-		size_t corners = 0;
 		for(unsigned char kept : mesh.num_face_vertices) {
 			if(next == counts.size() || static_cast<unsigned char>(counts[next]) != kept) {
 				return false;
 			}
 			sizes[s].push_back(counts[next]);
-			corners += counts[next];
 			++next;
 		}
-		if(corners != mesh.indices.size()) {
+		if(!sizesAddUp(sizes[s], mesh)) {
 			return false;
 		}
 	}
