@@ -79,7 +79,8 @@ void Config::load(const std::string& path) {
 	resolutionX = readMember(resolution, "x", "resolution.x", defaultWidth, asInt);
 	fps = readMember(root, "fps", "fps", DEFAULT_FPS, [](const Json::Value& v) { return v.asDouble(); });
 
-	// A size or rate of zero or below would refuse the window or stall the loop: fall back per value.
+	// A size of zero or below would refuse the window, a rate below one step a second stalls the loop:
+	// fall back per value.
 	if(resolutionX <= 0) {
 		Log::error("Config value \"resolution.x\" must be above 0; the default is used.");
 		resolutionX = defaultWidth;
@@ -88,8 +89,10 @@ void Config::load(const std::string& path) {
 		Log::error("Config value \"resolution.y\" must be above 0; the default is used.");
 		resolutionY = defaultHeight;
 	}
-	if(!(fps > 0) || !std::isfinite(fps)) {
-		Log::error("Config value \"fps\" must be a finite number above 0; the default is used.");
+	// Input is polled only in steps, so a rate much below one a second leaves Escape and the close button
+	// unanswered for that long.
+	if(!(fps >= MIN_FPS) || !std::isfinite(fps)) {
+		Log::error("Config value \"fps\" must be a finite number of at least 1; the default is used.");
 		fps = DEFAULT_FPS;
 	}
 }

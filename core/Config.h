@@ -13,6 +13,7 @@ public:
 	static double fps;      // steps per second
 
 	static constexpr double DEFAULT_FPS = 60.0;
+	static constexpr double MIN_FPS = 1.0; // the slowest step rate taken from the file
 
 	// Fills the record from the file, writing it with defaults first when it does not exist; a file that
 	// exists but cannot be read is reported and left alone, and the defaults are used. Needs GLFW

@@ -43,5 +43,13 @@ bool FileUtils::createFileIfNotExists(const std::string& path) {
 bool FileUtils::parseJson(const std::string& text, Json::Value* value, std::string* errors) {
 	Json::CharReaderBuilder builder;
 	std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-	return reader->parse(text.data(), text.data() + text.size(), value, errors);
+	// The reader refuses text nested deeper than its stack limit by throwing instead of returning false;
+	// such text is as unreadable as any other, and whatever was read of it is dropped.
+	try {
+		return reader->parse(text.data(), text.data() + text.size(), value, errors);
+	} catch(const Json::Exception& e) {
+		*value = Json::Value();
+		*errors = e.what();
+		return false;
+	}
 }

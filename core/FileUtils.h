@@ -18,6 +18,7 @@ public:
 	// Creates an empty file when none exists; false (and a logged error) when that fails.
 	static bool createFileIfNotExists(const std::string& path);
 	// Parses JSON text with the library's default reader settings (comments allowed). False on a syntax
-	// error, with the library's formatted messages in errors; nothing is logged.
+	// error, with the library's formatted messages in errors, and on text nested too deep for the reader,
+	// with its message in errors and a null value; nothing is logged.
 	static bool parseJson(const std::string& text, Json::Value* value, std::string* errors);
 };

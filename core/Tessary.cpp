@@ -15,6 +15,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -41,6 +42,20 @@ void removeInputCallbacks(GLFWwindow* w) {
 	glfwSetMouseButtonCallback(w, nullptr);
 	glfwSetCursorPosCallback(w, nullptr);
 	glfwSetScrollCallback(w, nullptr);
+}
+
+// Every key and button still held goes up, as if released in the next update.
+void releaseHeldInput() {
+	Keyboard* keyboard = Keyboard::getInstance();
+	const auto heldKeys = keyboard->pressedKeys; // the listener erases from the set
+	for(const auto& key : heldKeys) {
+		keyboard->keyUpListener(key.first);
+	}
+	Mouse* mouse = Mouse::getInstance();
+	const auto heldButtons = mouse->pressedButtons;
+	for(const auto& button : heldButtons) {
+		mouse->mouseUpListener(button.first);
+	}
 }
 
 } // namespace
@@ -80,7 +95,18 @@ void initialize(const std::string& windowTitle) {
 
 GLFWwindow* createWindow() {
 	GLFWmonitor* monitor = Config::fullscreen ? glfwGetPrimaryMonitor() : nullptr;
-	GLFWwindow* w = glfwCreateWindow(Config::resolutionX, Config::resolutionY, title.c_str(), monitor, nullptr);
+	// A window far larger than the screen is refused by X or makes a drawable the GL cannot keep up with:
+	// neither side is made larger than the primary monitor's current video mode. The record keeps what the
+	// file says.
+	int width = Config::resolutionX;
+	int height = Config::resolutionY;
+	if(GLFWmonitor* primary = glfwGetPrimaryMonitor()) {
+		if(const GLFWvidmode* mode = glfwGetVideoMode(primary)) {
+			width = std::min(width, mode->width);
+			height = std::min(height, mode->height);
+		}
+	}
+	GLFWwindow* w = glfwCreateWindow(width, height, title.c_str(), monitor, nullptr);
 	if(w == nullptr) {
 		glfwTerminate();
 		throw std::runtime_error("some sort of window error?");
@@ -109,8 +135,9 @@ void destruct() {
 	Log::info("*** Tessary Destruction ***");
 }
 
+// One description a line, so that two errors never run together.
 void errorCallback(int, const char* description) {
-	std::cerr << description;
+	std::cerr << description << '\n';
 }
 
 void keyCallback(GLFWwindow*, int key, int, int action, int mods) {
@@ -153,6 +180,9 @@ void windowFocusCallback(GLFWwindow* w, int focused) {
 		glfwSetMouseButtonCallback(w, recaptureMouseCallback);
 	} else {
 		glfwSetInputMode(w, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+		// GLFW sends the releases of what is still held only after this callback returns, and the callbacks
+		// that would take them are gone by then: without this a key held across the loss stays down.
+		releaseHeldInput();
 		removeInputCallbacks(w);
 		Mouse::getInstance()->active = false;
 	}

@@ -1,5 +1,5 @@
 // The configuration reader over arbitrary file contents: whatever the file holds, the record comes out
-// usable (a window size and a step rate above 0) and a file that is not JSON is reported.
+// usable (a window size above 0 and a step rate of at least 1) and a file that is not JSON is reported.
 
 #include "FuzzSupport.h"
 
@@ -19,8 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 	if(Config::resolutionX <= 0 || Config::resolutionY <= 0) {
 		fuzz::fail("window size not above 0");
 	}
-	if(!(Config::fps > 0) || !std::isfinite(Config::fps)) {
-		fuzz::fail("step rate not a finite number above 0");
+	if(!(Config::fps >= Config::MIN_FPS) || !std::isfinite(Config::fps)) {
+		fuzz::fail("step rate not a finite number of at least 1");
 	}
 	// An empty file never parses, so it must have been reported.
 	if(size == 0 && fuzz::takeLoggedErrors() == 0) {

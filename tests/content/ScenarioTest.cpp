@@ -94,6 +94,9 @@ TEST_F(ScenarioTest, filesWhatTheFileDeclaresAndReportsWhatItCannotRead) {
 		std::vector<std::string> filed;
 		std::vector<std::string> errors;
 	};
+	// Nested deeper than the JSON reader takes (its stack limit is 1000), inside an otherwise good entry.
+	const std::string tooDeep = R"({"assets": [{"type": "probe", "id": "a", "tag": )" + std::string(1001, '[') +
+	                            std::string(1001, ']') + "}]}";
 	const Case cases[] = {
 		{"valid", R"({"assets": [
 			{"type": "probe", "id": "b", "tag": "1"},
@@ -106,6 +109,7 @@ TEST_F(ScenarioTest, filesWhatTheFileDeclaresAndReportsWhatItCannotRead) {
 		{"empty list", R"({"assets": []})", {}, {}},
 		{"not JSON", R"({"assets": [)", {},
 			{"JSON parse failed: * Line 1, Column 13\n  Syntax error: value, object or array expected.\n"}},
+		{"nested too deep", tooDeep.c_str(), {}, {"JSON parse failed: Exceeded stackLimit in readValue()."}},
 		{"missing file", nullptr, {},
 			{"File \"scenario.json\" could not be opened for reading.",
 			 "JSON parse failed: * Line 1, Column 1\n  Syntax error: value, object or array expected.\n"}},

@@ -61,7 +61,13 @@ std::string notAbove(const std::string& name) {
 	return "Config value \"" + name + "\" must be above 0; the default is used.";
 }
 
-const std::string FPS_NOT_ABOVE = "Config value \"fps\" must be a finite number above 0; the default is used.";
+const std::string FPS_INVALID = "Config value \"fps\" must be a finite number of at least 1; the default is used.";
+
+// A value nested deeper than the JSON reader takes (its stack limit is 1000).
+std::string nested(int depth) {
+	return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}
+const std::string TOO_DEEP_ERROR = "Exceeded stackLimit in readValue().";
 
 struct ConfigCase {
 	const char* name;
@@ -71,6 +77,9 @@ struct ConfigCase {
 	int height;
 	double fps;
 	Texts errors; // every error logged during start-up, in order
+	// The window's size when it differs from the record's: no side is larger than the 1920 x 1080 screen.
+	int windowWidth = 0;
+	int windowHeight = 0;
 };
 
 class ConfigStartupTest : public EngineFixture, public ::testing::WithParamInterface<ConfigCase> {
@@ -100,8 +109,8 @@ TEST_P(ConfigStartupTest, readsTheFileAndOpensTheWindow) {
 	int width = 0;
 	int height = 0;
 	glfwGetWindowSize(tessary::window, &width, &height);
-	EXPECT_EQ(width, c.width);
-	EXPECT_EQ(height, c.height);
+	EXPECT_EQ(width, c.windowWidth ? c.windowWidth : c.width);
+	EXPECT_EQ(height, c.windowHeight ? c.windowHeight : c.height);
 	int left = 0;
 	int top = 0;
 	glfwGetWindowPos(tessary::window, &left, &top);
@@ -154,10 +163,29 @@ INSTANTIATE_TEST_SUITE_P(
                     unreadable("fps", NOT_AN_OBJECT)}},
         // Sizes and rates of zero or below would refuse the window or stall the loop: defaults instead.
         ConfigCase{"zeroSizeAndRate", R"({"resolution": {"x": 0, "y": 0}, "fps": 0})", false, DEFAULT_WIDTH,
-                   DEFAULT_HEIGHT, 60, {notAbove("resolution.x"), notAbove("resolution.y"), FPS_NOT_ABOVE}},
+                   DEFAULT_HEIGHT, 60, {notAbove("resolution.x"), notAbove("resolution.y"), FPS_INVALID}},
         ConfigCase{"negativeWidthAndRate", R"({"resolution": {"x": -800, "y": 600}, "fps": -30})", false,
-                   DEFAULT_WIDTH, 600, 60, {notAbove("resolution.x"), FPS_NOT_ABOVE}},
-        ConfigCase{"nullRate", R"({"fps": null})", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 60, {FPS_NOT_ABOVE}}),
+                   DEFAULT_WIDTH, 600, 60, {notAbove("resolution.x"), FPS_INVALID}},
+        ConfigCase{"nullRate", R"({"fps": null})", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 60, {FPS_INVALID}},
+        // Input is polled once a step: a rate far below one a second would leave Escape unanswered.
+        ConfigCase{"rateBelowOne", R"({"fps": 0.01})", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 60, {FPS_INVALID}},
+        ConfigCase{"rateJustBelowOne", R"({"fps": 0.999})", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 60, {FPS_INVALID}},
+        ConfigCase{"rateOfOne", R"({"fps": 1})", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 1, {}},
+        // Nesting deeper than the reader takes is unreadable text like any other.
+        ConfigCase{"nestedTooDeep", R"({"fps": )" + nested(1001) + "}", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 60,
+                   {parseFailed(TOO_DEEP_ERROR)}},
+        ConfigCase{"nestedTooDeepAfterGoodValues",
+                   R"({"fps": 30, "resolution": {"x": 800, "y": 600}, "z": )" + nested(5000) + "}", false,
+                   DEFAULT_WIDTH, DEFAULT_HEIGHT, 60, {parseFailed(TOO_DEEP_ERROR)}},
+        // The record keeps what the file says; the window is no larger than the screen on either side.
+        ConfigCase{"windowLargerThanTheScreen", R"({"resolution": {"x": 32767, "y": 32767}})", false, 32767,
+                   32767, 60, {}, 1920, 1080},
+        ConfigCase{"windowBeyondXsLimits", R"({"resolution": {"x": 100000, "y": 100000}})", false, 100000, 100000,
+                   60, {}, 1920, 1080},
+        ConfigCase{"windowWiderThanTheScreen", R"({"resolution": {"x": 2500, "y": 600}})", false, 2500, 600, 60,
+                   {}, 1920, 600},
+        ConfigCase{"windowAsLargeAsTheScreen", R"({"resolution": {"x": 1920, "y": 1080}})", false, 1920, 1080, 60,
+                   {}}),
     [](const ::testing::TestParamInfo<ConfigCase>& info) { return std::string(info.param.name); });
 
 // Config::load on its own, after glfwInit (the defaults need the primary monitor) and without a window.

@@ -5,6 +5,8 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <json/json.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -80,6 +82,22 @@ TEST_F(FileUtilsTest, createFileIfNotExistsInMissingFolderFailsWithAnError) {
 
 	EXPECT_EQ(log.errors(), (Texts{"File \"no-folder/new.json\" could not be created."}));
 	EXPECT_FALSE(std::filesystem::exists("no-folder"));
+}
+
+// Text nested deeper than the reader's stack limit (1000) is refused like a syntax error, not thrown, and
+// nothing of what was read before the refusal is kept.
+TEST_F(FileUtilsTest, parseJsonRefusesTextNestedTooDeep) {
+	auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+	Json::Value value;
+	std::string errors;
+	EXPECT_TRUE(FileUtils::parseJson("{\"a\": " + nested(900) + "}", &value, &errors)) << errors;
+
+	value = Json::Value(7);
+	errors.clear();
+	EXPECT_FALSE(FileUtils::parseJson("{\"a\": 1, \"b\": " + nested(1001) + "}", &value, &errors));
+	EXPECT_EQ(errors, "Exceeded stackLimit in readValue().");
+	EXPECT_TRUE(value.isNull());
+	EXPECT_TRUE(log.messages.empty());
 }
 
 } // namespace

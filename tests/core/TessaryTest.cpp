@@ -49,7 +49,7 @@ TEST(TessaryDeathTest, startWithoutDisplayExitsWithStatusOne) {
 		    unsetenv("DISPLAY");
 		    tessary::initialize("Driftwing");
 	    },
-	    ::testing::ExitedWithCode(1), "^X11: The DISPLAY environment variable is missing$");
+	    ::testing::ExitedWithCode(1), "^X11: The DISPLAY environment variable is missing\n$");
 	EXPECT_TRUE(std::filesystem::is_directory("data/screenshots"));
 }
 
@@ -117,16 +117,16 @@ TEST(TessaryTest, windowCreationFailureRaises) {
 	} catch(const std::runtime_error& e) {
 		EXPECT_STREQ(e.what(), "some sort of window error?");
 	}
-	EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Invalid window size 0x0");
+	EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Invalid window size 0x0\n");
 	glfwTerminate(); // already ended by the failure; a second end is harmless
 	glfwSetErrorCallback(nullptr);
 }
 
-TEST(TessaryTest, errorCallbackWritesTheBareDescription) {
+TEST(TessaryTest, errorCallbackWritesOneDescriptionALine) {
 	::testing::internal::CaptureStderr();
 	tessary::errorCallback(GLFW_PLATFORM_ERROR, "X11: first");
 	tessary::errorCallback(GLFW_INVALID_VALUE, "second");
-	EXPECT_EQ(::testing::internal::GetCapturedStderr(), "X11: firstsecond");
+	EXPECT_EQ(::testing::internal::GetCapturedStderr(), "X11: first\nsecond\n");
 }
 
 // The callbacks a window has installed. GLFW has no getter: setting one returns the one it replaces, which
@@ -405,6 +405,64 @@ TEST_F(RealInputTest, focusLossAndRecaptureByRealEvents) {
 	EXPECT_TRUE(pollUntil([&] { return keyboard->keyJustUp(GLFW_KEY_A); }));
 
 	glfwDestroyWindow(other);
+}
+
+// A key and a button held while the focus goes to another window, and let go there: GLFW's releases for
+// them come after the focus callback has removed the input callbacks, so the engine lets them go itself.
+TEST_F(RealInputTest, whatIsHeldWhenFocusIsLostIsReleased) {
+	Keyboard* keyboard = Keyboard::getInstance();
+	Mouse* mouse = Mouse::getInstance();
+	GLFWwindow* other = glfwCreateWindow(200, 100, "other", nullptr, nullptr);
+	ASSERT_NE(other, nullptr);
+	struct Cleanup {
+		GLFWwindow* other;
+		~Cleanup() {
+			// Never leave the shared test screen with a key or button down.
+			std::system("xdotool keyup Left keyup Right mouseup 3");
+			glfwDestroyWindow(other);
+		}
+	} cleanup{other};
+
+	// Captured through real events first: a loss, a gain, a click inside.
+	auto focusAndRecapture = [&] {
+		glfwFocusWindow(other);
+		ASSERT_TRUE(pollUntil([&] { return installedCallbacks(window).button == nullptr; }));
+		glfwFocusWindow(window);
+		ASSERT_TRUE(pollUntil([&] { return armed(); }));
+		placeCursor(window, 300, 200);
+		xdotool("click 1");
+		ASSERT_TRUE(pollUntil([&] { return !armed(); }));
+		pollUntil([] { return false; }, 0.3);
+		keyboard->update();
+		mouse->update();
+	};
+	ASSERT_NO_FATAL_FAILURE(focusAndRecapture());
+
+	xdotool("keydown Left mousedown 3");
+	ASSERT_TRUE(pollUntil([&] {
+		return keyboard->keyDown(GLFW_KEY_LEFT) && mouse->pressedButtons.count(GLFW_MOUSE_BUTTON_RIGHT) == 1;
+	}));
+	keyboard->update(); // end of the step that saw the presses
+	mouse->update();
+
+	glfwFocusWindow(other);
+	ASSERT_TRUE(pollUntil([&] { return installedCallbacks(window).button == nullptr; }));
+	EXPECT_FALSE(keyboard->keyDown(GLFW_KEY_LEFT));
+	EXPECT_TRUE(keyboard->keyJustUp(GLFW_KEY_LEFT));
+	EXPECT_FALSE(keyboard->keyJustDown(GLFW_KEY_LEFT));
+	EXPECT_TRUE(mouse->pressedButtons.empty());
+	EXPECT_EQ(mouse->justReleasedButtons.count(GLFW_MOUSE_BUTTON_RIGHT), 1u);
+	xdotool("keyup Left mouseup 3"); // let go while the other window has the focus
+	pollUntil([] { return false; }, 0.3);
+
+	// Back and recaptured: Left is not down, and Right alone pushes the other way.
+	ASSERT_NO_FATAL_FAILURE(focusAndRecapture());
+	xdotool("keydown Right");
+	ASSERT_TRUE(pollUntil([&] { return keyboard->keyDown(GLFW_KEY_RIGHT); }));
+	EXPECT_FALSE(keyboard->keyDown(GLFW_KEY_LEFT));
+	EXPECT_TRUE(mouse->pressedButtons.empty());
+	xdotool("keyup Right");
+	EXPECT_TRUE(pollUntil([&] { return !keyboard->keyDown(GLFW_KEY_RIGHT); }));
 }
 
 } // namespace
