@@ -4,6 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
-build="$(bash "$root/scripts/build.sh")"
+# Only the game: the tests, the benchmark and the soak are built by the scripts that run them.
+build="$(bash "$root/scripts/build.sh" driftwing)"
 cd "$root"
 exec "$build/driftwing"
