@@ -246,11 +246,18 @@ void Game::takeScreenshot() {
 	                            static_cast<unsigned char>(width & 0xFF), static_cast<unsigned char>((width >> 8) & 0xFF),
 	                            static_cast<unsigned char>(height & 0xFF), static_cast<unsigned char>((height >> 8) & 0xFF),
 	                            32, 8};
-	std::fwrite(header, 1, sizeof(header), out);
 	for(size_t i = 0; i < pixels.size(); i += 4) {
 		std::swap(pixels[i], pixels[i + 2]); // RGBA -> BGRA
 	}
-	std::fwrite(pixels.data(), 1, pixels.size(), out);
-	std::fclose(out);
+	const bool written = std::fwrite(header, 1, sizeof(header), out) == sizeof(header) &&
+		std::fwrite(pixels.data(), 1, pixels.size(), out) == pixels.size();
+	// Closing flushes what stdio still holds, so a full disk may show only here.
+	const bool closed = std::fclose(out) == 0;
+	if(!written || !closed) {
+		// A cut-off picture under a shot's name would pass for one that was saved.
+		std::remove(name.c_str());
+		Log::error("Screenshot \"" + name + "\" not saved");
+		return;
+	}
 	Log::info("Screenshot \"" + name + "\" saved");
 }

@@ -61,6 +61,7 @@ public:
 	void load() override;
 	void unload() override;
 	// Saves the default frame buffer as "data/screenshots/<timestamp>.tga"; later shots in the same second
-	// get "_2", "_3", ... before ".tga", and no existing file is written over.
+	// get "_2", "_3", ... before ".tga", and no existing file is written over. A file that cannot be written
+	// whole (a full disk) is removed and reported as not saved.
 	void takeScreenshot();
 };

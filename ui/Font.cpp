@@ -5,6 +5,9 @@
 #include "ui/Glyph.h"
 #include "ui/GlyphTexture.h"
 
+#include <GL/glew.h>
+#include <GLFW/glfw3.h>
+
 namespace {
 
 // What a font without a face renders: a zero-sized bitmap with no buffer, no bearing and no advance.
@@ -29,6 +32,31 @@ FT_Int nearestStrike(FT_Face face, int pixels) {
 	return best;
 }
 
+// The largest texture side, in pixels, that the current context takes; without one, the side every context
+// the engine draws with takes.
+int largestTextureSide() {
+	GLint side = 0;
+	if(tessary::window != nullptr && glfwGetCurrentContext() != nullptr) {
+		glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+	}
+	return side > 0 ? side : Font::GUARANTEED_TEXTURE_SIZE;
+}
+
+// Whether every glyph picture of the face at `pixels` fits a texture of side x side. The face's bounding box
+// scaled to the size holds every outline; a picture is rounded out to whole pixels and may be nudged by
+// hinting, so two pixels are added. Fonts of bitmaps only draw their strikes, whatever the size asked.
+bool glyphsFitTextures(FT_Face face, int pixels, int side) {
+	if(!FT_IS_SCALABLE(face) || face->units_per_EM == 0) {
+		return true;
+	}
+	const long long em = face->units_per_EM;
+	const auto fits = [&](FT_Pos low, FT_Pos high) {
+		const long long extent = static_cast<long long>(high - low) * pixels; // font units times pixels
+		return (extent + em - 1) / em + 2 <= side;
+	};
+	return fits(face->bbox.xMin, face->bbox.xMax) && fits(face->bbox.yMin, face->bbox.yMax);
+}
+
 } // namespace
 
 Font::Font(const std::string& path, int pixelSize, bool isAutoRelease) : NodeResource(isAutoRelease), size(pixelSize) {
@@ -42,6 +70,14 @@ Font::Font(const std::string& path, int pixelSize, bool isAutoRelease) : NodeRes
 	} else if(library == nullptr || FT_New_Face(library, path.c_str(), 0, &face) != 0) {
 		face = nullptr;
 		Log::error("Couldn't load font: " + path);
+	} else if(const int side = largestTextureSide(); !glyphsFitTextures(face, size, side)) {
+		// Refused before anything is rendered: such a picture costs FreeType hundreds of megabytes and
+		// seconds, and then no texture takes it.
+		FT_Done_Face(face);
+		face = nullptr;
+		Log::error("Couldn't load font: " + path + " (pixel size " + std::to_string(size) +
+			" draws glyphs larger than the largest texture, " + std::to_string(side) + " x " + std::to_string(side) +
+			" pixels)");
 	} else if(face->charmap == nullptr && face->num_charmaps > 0) {
 		// FreeType selects a Unicode map when the face has one. Without any selected map a character code
 		// is taken as a glyph number, which draws other letters (or none); the face's own map, whatever

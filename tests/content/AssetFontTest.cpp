@@ -1,5 +1,5 @@
 // Font assets: where "src" leads (a font that cannot be opened names its path), the pixel size and its
-// default, load forwarded.
+// default, sizes refused, load forwarded.
 
 #include "content/AssetFont.h"
 
@@ -10,6 +10,7 @@
 #include "ui/Font.h"
 #include "ui/GlyphTexture.h"
 
+#include <GL/glew.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -73,6 +74,23 @@ TEST(AssetFont, aSizeOutsideOneTo65535GivesAFontWithoutAFace) {
 		EXPECT_EQ(asset->font->face, nullptr);
 		EXPECT_EQ(asset->font->getTextureForChar(L'W')->width, 0);
 	}
+}
+
+// A scenario entry may ask for a size whose glyphs no texture takes: refused before any rendering, and
+// reported with the file, the size and the context's largest texture.
+TEST(AssetFont, aSizeWhoseGlyphsOutgrowTheLargestTextureGivesAFontWithoutAFace) {
+	GLint side = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+	ASSERT_GT(side, 0);
+	LogCapture log;
+	auto asset = make(R"({"id": "HUD", "src": "../engine basics/OpenSans-Regular.ttf", "size": 30000})");
+	EXPECT_EQ(log.errors(), (std::vector<std::string>{"Couldn't load font: assets/fonts/../engine basics/"
+		"OpenSans-Regular.ttf (pixel size 30000 draws glyphs larger than the largest texture, " + std::to_string(side) +
+		" x " + std::to_string(side) + " pixels)"}));
+	EXPECT_EQ(asset->id, "HUD");
+	EXPECT_EQ(asset->font->size, 30000);
+	ASSERT_EQ(asset->font->face, nullptr); // else the next line renders for seconds
+	EXPECT_EQ(asset->font->getTextureForChar(L'W')->width, 0);
 }
 
 // The font keeps no flag of its own; its cached glyph textures show what reached it.

@@ -1,6 +1,6 @@
 // Screenshots: the TGA file of a small window drawn in known colours, the log texts, the names of shots
-// within one second and beside earlier files, a folder that cannot be written, and the time stamp that
-// names the file. Runs in a real 4 x 3 window.
+// within one second and beside earlier files, a folder that cannot be written, a disk that fills during the
+// write, and the time stamp that names the file. Runs in a real 4 x 3 window (64 x 48 for the full disk).
 
 #include "core/Game.h"
 #include "core/Scene.h"
@@ -14,7 +14,10 @@
 #include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
+#include <csignal>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -85,7 +88,7 @@ std::vector<std::string> screenshotNames() {
 class ScreenshotTest : public EngineFixture {
 protected:
 	void SetUp() override {
-		writeConfig(R"({"resolution":{"x":4,"y":3}})");
+		writeConfig("{\"resolution\":{\"x\":" + std::to_string(windowWidth) + ",\"y\":" + std::to_string(windowHeight) + "}}");
 		EngineFixture::SetUp();
 		scene = new Scene(nullptr);
 		game = std::make_unique<Game>(scene, true, "test");
@@ -102,8 +105,8 @@ protected:
 		int width = 0;
 		int height = 0;
 		glfwGetFramebufferSize(tessary::window, &width, &height);
-		ASSERT_EQ(width, kWidth);
-		ASSERT_EQ(height, kHeight);
+		ASSERT_EQ(width, windowWidth);
+		ASSERT_EQ(height, windowHeight);
 		game->setViewport(0, 0, width, height);
 		drawRegions();
 		stampBefore = tessary::getTimestamp();
@@ -131,10 +134,67 @@ protected:
 		return name == "data/screenshots/" + stampBefore + ".tga" || name == "data/screenshots/" + stampAfter + ".tga";
 	}
 
-	Scene* scene = nullptr; // owned by game
+	// The name in a "not saved" error, empty when the text is not one.
+	static std::string notSavedName(const std::string& text) {
+		const std::string prefix = "Screenshot \"";
+		const std::string suffix = "\" not saved";
+		if(text.size() <= prefix.size() + suffix.size() || text.compare(0, prefix.size(), prefix) != 0 ||
+		   text.compare(text.size() - suffix.size(), suffix.size(), suffix) != 0) {
+			return "";
+		}
+		return text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
+	}
+
+	int windowWidth = kWidth;   // pixels
+	int windowHeight = kHeight; // pixels
+	Scene* scene = nullptr;     // owned by game
 	std::unique_ptr<Game> game;
 	std::string stampBefore;
 	std::string stampAfter;
+};
+
+// A window whose file is larger than stdio's buffer, so a full disk can fail the writes themselves.
+class ScreenshotFullDiskTest : public ScreenshotTest {
+protected:
+	ScreenshotFullDiskTest() {
+		windowWidth = 64;
+		windowHeight = 48;
+	}
+};
+
+// While it lives, writing a regular file past `bytes` fails as on a full disk: RLIMIT_FSIZE, with SIGXFSZ
+// ignored so that the write fails with EFBIG instead of ending the process. Both are put back when it goes,
+// also when an assertion leaves the scope early.
+class FileSizeLimit {
+public:
+	explicit FileSizeLimit(rlim_t bytes) {
+		struct sigaction ignore {};
+		ignore.sa_handler = SIG_IGN;
+		sigemptyset(&ignore.sa_mask);
+		haveSignal = sigaction(SIGXFSZ, &ignore, &savedSignal) == 0;
+		haveLimit = getrlimit(RLIMIT_FSIZE, &savedLimit) == 0;
+		rlimit limited = savedLimit;
+		limited.rlim_cur = bytes;
+		active = haveSignal && haveLimit && setrlimit(RLIMIT_FSIZE, &limited) == 0;
+	}
+	~FileSizeLimit() {
+		if(haveLimit) {
+			setrlimit(RLIMIT_FSIZE, &savedLimit);
+		}
+		if(haveSignal) {
+			sigaction(SIGXFSZ, &savedSignal, nullptr);
+		}
+	}
+	FileSizeLimit(const FileSizeLimit&) = delete;
+	FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+	bool active = false; // the limit is in force
+
+private:
+	struct sigaction savedSignal {};
+	rlimit savedLimit{};
+	bool haveSignal = false;
+	bool haveLimit = false;
 };
 
 } // namespace
@@ -217,16 +277,67 @@ TEST_F(ScreenshotTest, UnwritableFolderIsReported) {
 	drawAndSave();
 
 	ASSERT_EQ(log.errors().size(), 1u);
-	const std::string text = log.errors()[0];
-	const std::string prefix = "Screenshot \"";
-	const std::string suffix = "\" not saved";
-	ASSERT_GT(text.size(), prefix.size() + suffix.size());
-	EXPECT_EQ(text.substr(0, prefix.size()), prefix);
-	EXPECT_EQ(text.substr(text.size() - suffix.size()), suffix);
-	std::string name = text.substr(prefix.size(), text.size() - prefix.size() - suffix.size());
-	EXPECT_TRUE(isExpectedName(name)) << name;
+	const std::string name = notSavedName(log.errors()[0]);
+	EXPECT_TRUE(isExpectedName(name)) << log.errors()[0];
 	EXPECT_TRUE(log.infos().empty());
 	EXPECT_FALSE(std::filesystem::exists("data/screenshots"));
+}
+
+// A disk that fills while the shot is written leaves no cut-off file under the shot's name, and the shot is
+// reported as not saved. stdio buffers a block (4096 bytes here): the first limits fail in the writes, the
+// last only in the close's flush of the buffered tail (18 + 4 x w x h bytes is never a whole number of
+// blocks). With room for the whole file the same shot is saved, and the test program's own limit and signal
+// handling are as before.
+TEST_F(ScreenshotFullDiskTest, AFileThatCannotBeWrittenWholeIsRemovedAndReported) {
+	const rlim_t whole = 18 + 64 * 48 * 4;
+	struct Case {
+		const char* name;
+		rlim_t limit; // bytes
+		bool saved;
+	};
+	const Case cases[] = {
+		{"no room at all", 0, false},
+		{"room for part of the header", 10, false},
+		{"room for part of the pixels", 5000, false},
+		{"room for all but the last byte", whole - 1, false},
+		{"room for the whole file", whole, true},
+	};
+	rlimit before{};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+	struct sigaction handlingBefore {};
+	ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &handlingBefore), 0);
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::filesystem::remove_all("data/screenshots");
+		std::filesystem::create_directory("data/screenshots");
+		LogCapture log;
+		{
+			FileSizeLimit full(c.limit);
+			ASSERT_TRUE(full.active);
+			drawAndSave();
+		}
+		const std::vector<std::filesystem::path> files = screenshotFiles();
+		if(c.saved) {
+			ASSERT_EQ(files.size(), 1u);
+			EXPECT_EQ(std::filesystem::file_size(files[0]), whole);
+			EXPECT_EQ(log.infos(), (std::vector<std::string>{"Screenshot \"data/screenshots/" +
+				files[0].filename().string() + "\" saved"}));
+			EXPECT_TRUE(log.errors().empty());
+			continue;
+		}
+		EXPECT_TRUE(files.empty()) << files[0] << ", " << std::filesystem::file_size(files[0]) << " bytes";
+		EXPECT_TRUE(log.infos().empty());
+		EXPECT_EQ(log.errors().size(), 1u);
+		if(!log.errors().empty()) {
+			EXPECT_TRUE(isExpectedName(notSavedName(log.errors()[0]))) << log.errors()[0];
+		}
+	}
+	rlimit after{};
+	ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &after), 0);
+	EXPECT_EQ(after.rlim_cur, before.rlim_cur);
+	struct sigaction handlingAfter {};
+	ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &handlingAfter), 0);
+	EXPECT_EQ(handlingAfter.sa_handler, handlingBefore.sa_handler);
 }
 
 TEST(TimestampTest, LocalDateWithoutLeadingZerosThenSeconds) {

@@ -1,6 +1,7 @@
 // Fonts against an independent FreeType face of the same file: texture size and bytes (kept and uploaded),
 // quad corners and texture coordinates, advance and metrics; the space character; the per-character cache;
-// reload of cached glyphs; a font file that cannot be opened.
+// reload of cached glyphs; a font file that cannot be opened; sizes refused, and sizes whose glyphs outgrow
+// the largest texture.
 
 #include "ui/Font.h"
 
@@ -378,24 +379,83 @@ TEST_F(FontTest, aSizeOutsideOneTo65535LeavesTheFontWithoutAFace) {
 		EXPECT_EQ(glyph->textures[0]->width, 0);
 		EXPECT_EQ(glyph->textures[0]->height, 0);
 	}
-	for(int size : {1, 65535}) {
-		SCOPED_TRACE("size " + std::to_string(size));
+	// The ends of the range open (a bitmap font's strikes fit a texture at any size asked).
+	struct End {
+		std::string path;
+		int size;
+	};
+	for(const End& end : {End{FONT_PATH, 1}, End{strikeFontPath(), 65535}}) {
+		SCOPED_TRACE(end.path + " at " + std::to_string(end.size));
 		LogCapture log;
-		Font font(FONT_PATH, size, false);
+		Font font(end.path, end.size, false);
 		EXPECT_NE(font.face, nullptr);
 		EXPECT_TRUE(log.errors().empty());
 	}
 }
 
-// At 65535 pixels FreeType declines to render "W" (58913 x 46784 pixels) and leaves only the picture's
-// size in the slot: the texture holds no picture rather than one sized from pixels that do not exist.
-TEST_F(FontTest, aPictureFreeTypeDidNotRenderGivesAnEmptyTexture) {
-	Font font(FONT_PATH, 65535, false);
-	GlyphTexture* texture = font.getTextureForChar(L'W');
-	EXPECT_EQ(texture->width, 0);
-	EXPECT_EQ(texture->height, 0);
-	EXPECT_EQ(texture->numBytes, 0);
-	EXPECT_TRUE(texture->loaded);
+// A scalable face opens only at sizes where its bounding box, scaled to the size, fits the largest texture
+// the context takes, since that box bounds every glyph picture; past it the font is refused before anything
+// is rendered ("W" alone at 30000 pixels cost FreeType 1.3 GB and 8 s, and then no texture took it). Open
+// Sans' box is 1.75 em wide, 1.32 em tall: sizes are set against the context's limit. A bitmap font draws
+// its own strikes, whatever the size asked.
+TEST_F(FontTest, aSizeWhoseGlyphsOutgrowTheLargestTextureIsRefused) {
+	GLint side = 0;
+	glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+	ASSERT_GE(side, 1024);
+	struct Case {
+		std::string path;
+		int size;
+		bool opens;
+	};
+	const Case cases[] = {
+		{FONT_PATH, side / 2, true},      // box 0.88 of the side wide
+		{FONT_PATH, side * 3 / 5, false}, // box 1.05 of the side wide, though "W" alone would fit
+		{FONT_PATH, 30000, false},
+		{FONT_PATH, 65535, false},        // where FreeType declines to render "W" at all
+		{strikeFontPath(), 30000, true},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.path + " at " + std::to_string(c.size));
+		LogCapture log;
+		Font font(c.path, c.size, false);
+		if(!c.opens) {
+			EXPECT_EQ(log.errors(), (std::vector<std::string>{"Couldn't load font: " + c.path + " (pixel size " +
+				std::to_string(c.size) + " draws glyphs larger than the largest texture, " + std::to_string(side) + " x " +
+				std::to_string(side) + " pixels)"}));
+			EXPECT_EQ(font.size, c.size);
+			// Rendering here would take seconds and gigabytes: stop unless the font was refused.
+			EXPECT_EQ(font.face, nullptr);
+			if(font.face != nullptr) {
+				continue;
+			}
+			Glyph* glyph = font.getMeshInterfaceForChar(L'W');
+			EXPECT_EQ(glyph->advance.x, 0);
+			EXPECT_EQ(glyph->textures[0]->width, 0);
+			EXPECT_EQ(glyph->textures[0]->height, 0);
+			EXPECT_TRUE(glyph->textures[0]->loaded);
+			continue;
+		}
+		EXPECT_TRUE(log.errors().empty());
+		ASSERT_NE(font.face, nullptr);
+		if(c.path == FONT_PATH) {
+			// A small character keeps the render quick; it is drawn at the full size, as FreeType draws it.
+			Glyph* glyph = font.getMeshInterfaceForChar(L'.');
+			GlyphTexture* texture = font.getTextureForChar(L'.');
+			EXPECT_EQ(glyph->textures[0], texture);
+			const Reference r = render(L'.', c.size);
+			ASSERT_GT(r.width, c.size / 10);
+			EXPECT_EQ(texture->width, r.width);
+			EXPECT_EQ(texture->height, r.rows);
+			EXPECT_EQ(kept(texture), r.pixels);
+			EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+		} else {
+			// The nearest strike, 16 pixels: "A" is a framed box 8 wide.
+			GlyphTexture* texture = font.getTextureForChar(L'A');
+			EXPECT_EQ(texture->width, 8);
+			EXPECT_EQ(texture->height, 16);
+			EXPECT_EQ(kept(texture), framedBox(8, 16));
+		}
+	}
 }
 
 // Ending the FreeType library closes its faces: a font destroyed afterwards must not close its face again
@@ -408,6 +468,24 @@ TEST(FontWithoutEngineTest, destroyedAfterTheLibraryEnded) {
 	FT_Done_FreeType(tessary::freetypeLibrary);
 	tessary::freetypeLibrary = nullptr;
 	delete font;
+}
+
+// Without a current context the font cannot ask the context that will draw it: it takes the 1024 x 1024
+// pixels every OpenGL 3 context holds, which Open Sans' box (1.75 em wide) fits up to about 580 pixels.
+TEST(FontWithoutEngineTest, withoutAContextTexturesAreTakenAs1024Pixels) {
+	ASSERT_EQ(tessary::freetypeLibrary, nullptr);
+	ASSERT_EQ(FT_Init_FreeType(&tessary::freetypeLibrary), 0);
+	{
+		LogCapture log;
+		Font fits(FONT_PATH, 560, false);
+		Font refused(FONT_PATH, 600, false);
+		EXPECT_NE(fits.face, nullptr);
+		EXPECT_EQ(refused.face, nullptr);
+		EXPECT_EQ(log.errors(), (std::vector<std::string>{std::string("Couldn't load font: ") + FONT_PATH +
+			" (pixel size 600 draws glyphs larger than the largest texture, 1024 x 1024 pixels)"}));
+	}
+	FT_Done_FreeType(tessary::freetypeLibrary);
+	tessary::freetypeLibrary = nullptr;
 }
 
 // Without the library nothing can be opened: reported like a missing file.
