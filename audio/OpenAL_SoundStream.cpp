@@ -22,6 +22,12 @@ OpenAL_SoundStream::OpenAL_SoundStream(const char* path, int32_t valuesPerBuffer
 	alGenBuffers(static_cast<ALsizei>(bufferIds.size()), bufferIds.data());
 	source->buffer = new OpenAL_Buffer(path, false);
 	source->buffer->incrementReferenceCount();
+	// OpenAL refuses data that ends inside a frame, so every chunk is whole frames: the final chunk then is
+	// too, since the file is.
+	if(samplesPerBuffer > 0) {
+		const int32_t perFrame = valuesPerFrame();
+		samplesPerBuffer = std::max(perFrame, samplesPerBuffer - samplesPerBuffer % perFrame);
+	}
 	numChunks = samplesPerBuffer > 0 ? static_cast<uint32_t>(source->buffer->numSamples / samplesPerBuffer) : 0;
 }
 
@@ -39,6 +45,10 @@ OpenAL_SoundStream::~OpenAL_SoundStream() {
 
 OpenAL_Buffer* OpenAL_SoundStream::decoded() {
 	return source->buffer;
+}
+
+int32_t OpenAL_SoundStream::valuesPerFrame() {
+	return decoded()->format == AL_FORMAT_STEREO16 ? 2 : 1;
 }
 
 int32_t OpenAL_SoundStream::fillBuffer(ALuint bufferId) {
@@ -122,8 +132,7 @@ int32_t OpenAL_SoundStream::getCurrentSample() {
 	}
 	if(offset != -1 && (source->state == AL_PLAYING || source->state == AL_PAUSED)) {
 		// OpenAL's offset counts frames; the position counts values, two a frame in stereo.
-		const int64_t perFrame = decoded()->format == AL_FORMAT_STEREO16 ? 2 : 1;
-		position = static_cast<int64_t>(currentSample) + static_cast<int64_t>(offset) * perFrame;
+		position = static_cast<int64_t>(currentSample) + static_cast<int64_t>(offset) * valuesPerFrame();
 	} else {
 		position = currentSample > 0 ? currentSample : currentSample - 1;
 	}

@@ -16,7 +16,9 @@ class OpenAL_SoundStream : public OpenAL_Sound {
 public:
 	int32_t numBuffers;             // OpenAL buffers in the ring; a smaller number asked for is raised to 4,
 	                                // the buffers play starts
-	int32_t samplesPerBuffer;       // 16-bit values per chunk (interleaved values, not frames)
+	int32_t samplesPerBuffer;       // 16-bit values per chunk (interleaved values, not frames); for a stereo
+	                                // file the number asked for is rounded down to whole frames (raised to one
+	                                // frame when smaller), since OpenAL takes no part of a frame
 	std::vector<ALuint> bufferIds;  // the ring; deleted by the destructor
 	uint32_t nextChunk = 0;         // index of the next chunk to copy into a buffer
 	uint32_t numChunks = 0;         // full chunks in the decoded file
@@ -45,6 +47,7 @@ public:
 
 private:
 	OpenAL_Buffer* decoded(); // the decoded file, held in the source
+	int32_t valuesPerFrame(); // 2 for a stereo file, else 1
 	// Takes that many played buffers off the head of the queue, counting them in the position, and while
 	// streaming refills each with the chunk that is due (wrapping when looping) and queues it again.
 	// Returns how many were queued again.

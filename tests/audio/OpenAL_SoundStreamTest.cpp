@@ -338,6 +338,89 @@ TEST_F(OpenAL_SoundStreamTest, currentSampleCountsValuesForMonoAndStereo) {
 	}
 }
 
+// OpenAL takes only whole frames: in a stereo file (six channels are mixed down to stereo) a chunk asked for
+// with an odd number of values is cut at whole frames, and one smaller than a frame is one frame. Every
+// upload is taken, and the chunks together hold every value of the file once.
+TEST_F(OpenAL_SoundStreamTest, chunksAreWholeFrames) {
+	const int frames = 5000;
+	struct Case {
+		int channels;
+		int asked;          // values per chunk
+		int32_t expectChunk; // values per chunk used
+	};
+	const Case cases[] = {
+		{2, 4411, 4410}, {2, 4410, 4410}, {2, 3, 2}, {2, 1, 2}, {6, 4411, 4410}, {1, 4411, 4411}, {1, 1, 1},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.asked) + " values a chunk");
+		ASSERT_TRUE(SoundFile::write("stream.wav", SoundFile::tone(frames, c.channels, 1000.0, 0.5), c.channels));
+		OpenAL_SoundStream stream("stream.wav", c.asked, 4, "music");
+		const int32_t values = stream.source->buffer->numSamples;
+		const ALint frameBytes = c.channels == 1 ? 2 : 4;
+		EXPECT_EQ(stream.samplesPerBuffer, c.expectChunk);
+		EXPECT_EQ(stream.numChunks, static_cast<uint32_t>(values / c.expectChunk));
+
+		const ALuint id = stream.bufferIds[0];
+		alGetError();
+		int64_t bytes = 0;
+		uint32_t fills = 0;
+		while(stream.fillBuffer(id) == 1 && fills <= stream.numChunks) {
+			if(alGetError() != AL_NO_ERROR) {
+				ADD_FAILURE() << "chunk " << fills << " refused";
+				break;
+			}
+			const ALint size = bufferInt(id, AL_SIZE);
+			EXPECT_EQ(size % frameBytes, 0) << "chunk " << fills;
+			bytes += size;
+			++fills;
+		}
+		EXPECT_EQ(fills, stream.numChunks + 1) << "full chunks and the final one";
+		EXPECT_EQ(bytes, 2 * static_cast<int64_t>(values));
+
+		// Play starts up to four of them.
+		stream.play(false);
+		EXPECT_EQ(alGetError(), AL_NO_ERROR);
+		EXPECT_EQ(sourceInt(stream.source->sourceId, AL_BUFFERS_QUEUED),
+		          static_cast<ALint>(std::min<uint32_t>(4, stream.numChunks + 1)));
+		stream.stop();
+	}
+}
+
+// A stereo stream cut into chunks of an odd number of values plays the whole file, once, each channel on its
+// own side: a value lost or played twice between two chunks would swap the sides from there on.
+TEST_F(OpenAL_SoundStreamTest, oddChunksOfAStereoFilePlayTheFileOnce) {
+	const int frames = 11025; // 0.25 s, five chunks
+	const std::vector<int16_t> tone = SoundFile::tone(frames, 1, 1000.0, 0.5);
+	std::vector<int16_t> leftOnly(2 * static_cast<size_t>(frames), 0);
+	for(size_t f = 0; f < tone.size(); ++f) {
+		leftOnly[2 * f] = tone[f];
+	}
+	ASSERT_TRUE(SoundFile::write("stream.wav", leftOnly, 2));
+	auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK + 1, 4, "music");
+	const Span played = around([&] { stream->play(false); });
+	ASSERT_TRUE(pumpUntil([&] { return !stream->streaming && stream->source->state == AL_STOPPED; }, {stream}));
+	delete stream;
+
+	const Recording mix = finishRecording();
+	const auto runs = mix.runs();
+	ASSERT_FALSE(runs.empty()) << "the stream played nothing";
+	EXPECT_TRUE(played.holds(runs.front().begin, 2 * EDGE_FRAMES)) << runs.front().begin;
+	EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), frames, EDGE_FRAMES * runs.size());
+	EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(3 * CHUNK / 2)), std::vector<size_t>{});
+	// The left side of the mix carries the tone all along, the right side next to nothing.
+	const std::vector<float> sides = SoundFile::readFloat(wavePath());
+	ASSERT_EQ(sides.size(), 2 * mix.frames.size()) << "a stereo mix";
+	for(const Recording::Run& run : runs) {
+		double left = 0;
+		double right = 0;
+		for(size_t f = run.begin; f < run.end; ++f) {
+			left += static_cast<double>(sides[2 * f]) * sides[2 * f];
+			right += static_cast<double>(sides[2 * f + 1]) * sides[2 * f + 1];
+		}
+		EXPECT_GT(left, 100 * right) << "run from " << run.begin << " to " << run.end;
+	}
+}
+
 // The stream made its ring, its source and the decoded file; deleting it frees all of them.
 TEST_F(OpenAL_SoundStreamTest, destructorFreesRingSourceAndDecodedFile) {
 	writeTone("stream.wav", 10000);
