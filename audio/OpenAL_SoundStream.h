@@ -8,6 +8,7 @@
 #include "audio/OpenAL_Sound.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class OpenAL_Buffer;
@@ -21,7 +22,8 @@ public:
 	                                // frame when smaller), since OpenAL takes no part of a frame
 	std::vector<ALuint> bufferIds;  // the ring; deleted by the destructor
 	uint32_t nextChunk = 0;         // index of the next chunk to copy into a buffer
-	uint32_t numChunks = 0;         // full chunks in the decoded file
+	uint32_t numChunks = 0;         // full chunks in the decoded file; chunk numChunks is the final one, with
+	                                // the rest (possibly none)
 	bool streaming = false;         // buffers are refilled and requeued, and a source that ran dry restarts
 
 	// The decoded file becomes the source's buffer, but its own OpenAL buffer is never attached.
@@ -29,8 +31,8 @@ public:
 	~OpenAL_SoundStream() override;
 
 	// Counts of values: the chunks played since the start or the last wrap plus the source's offset in the
-	// queue (in frames, so twice that many values in stereo); -1 for a stream at its start; never past the
-	// last value of the file.
+	// queue (in frames, so twice that many values in stereo), back to 0 where the queue passes the end of the
+	// file; -1 for a stream at its start; never past the last value of the file.
 	int32_t getCurrentSample() override;
 	// Resumes a paused stream where it was; otherwise starts again from chunk 0.
 	void play(bool loop) override;
@@ -46,8 +48,16 @@ public:
 	void update(Step* step) override;
 
 private:
+	std::deque<uint32_t> queuedChunks; // the chunk each queued buffer holds, head of the queue first
+
 	OpenAL_Buffer* decoded(); // the decoded file, held in the source
 	int32_t valuesPerFrame(); // 2 for a stereo file, else 1
+	int64_t chunkLength(uint32_t chunk); // values in that chunk: the final one holds the rest
+	// The position (values) once the chunk has played from it: past its end, or 0 after the final chunk.
+	int32_t positionAfter(int32_t position, uint32_t chunk);
+	// Fills the buffer with the chunk that is due and notes it as the newest of the queue; when the data is
+	// exhausted, wraps to chunk 0 if asked to. False when nothing was filled.
+	bool fillDue(ALuint bufferId, bool wrap);
 	// Takes that many played buffers off the head of the queue, counting them in the position, and while
 	// streaming refills each with the chunk that is due (wrapping when looping) and queues it again.
 	// Returns how many were queued again.

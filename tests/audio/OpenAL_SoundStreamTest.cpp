@@ -4,6 +4,7 @@
 
 #include "audio/NodeOpenAL.h"
 #include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_SoundStream.h"
 #include "audio/OpenAL_Source.h"
 #include "core/Step.h"
@@ -418,6 +419,73 @@ TEST_F(OpenAL_SoundStreamTest, oddChunksOfAStereoFilePlayTheFileOnce) {
 			right += static_cast<double>(sides[2 * f + 1]) * sides[2 * f + 1];
 		}
 		EXPECT_GT(left, 100 * right) << "run from " << run.begin << " to " << run.end;
+	}
+}
+
+// The position follows what is heard. A simple sound of the same file, started at the same frame of the mix,
+// is the reference: with the mixer held still between steps, both agree to the value, through the final,
+// shorter chunk, across every wrap of a looping stream, and to the end of one that does not loop, mono and
+// stereo; before each update (the queue may run past the end of the file) and after it.
+TEST_F(OpenAL_SoundStreamTest, positionFollowsWhatIsHeard) {
+	struct Case {
+		int channels;
+		bool loop;
+	};
+	const Case cases[] = {{1, true}, {2, true}, {1, false}, {2, false}};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(std::to_string(c.channels) + " channels, " + (c.loop ? "looping" : "once"));
+		const int perFrame = c.channels; // values
+		const int chunkFrames = CHUNK / perFrame;
+		const int frames = 5 * chunkFrames + 1000; // a short final chunk
+		ASSERT_TRUE(SoundFile::write("stream.wav", SoundFile::tone(frames, c.channels, 1000.0, 0.5), c.channels));
+		// Beyond the chunk playing, a stream holds at least two full chunks and the final one queued after
+		// an update: when the mixer writes more than that before the next, the stream may run dry and fall
+		// behind the reference, which says nothing about the position. The case is then tried again.
+		const int64_t heldFrames = 2 * chunkFrames + 1000;
+		bool measured = false;
+		for(int attempt = 0; attempt < 5 && !measured; ++attempt) {
+			auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
+			auto* reference = new OpenAL_SoundSimple("stream.wav", true, "music");
+			const auto heard = [&] {
+				const int32_t offset = reference->getCurrentSample();
+				return offset < 0 ? -1 : offset * perFrame;
+			};
+			holdMixer();
+			reference->play(c.loop);
+			stream->play(c.loop);
+			int64_t lastUpdate = mixedFrames();
+			const int64_t until = lastUpdate + (c.loop ? 5 * frames / 2 : frames + chunkFrames);
+			bool outran = false;
+			int32_t highest = -1;
+			while(!outran && lastUpdate < until) {
+				releaseMixer();
+				const int64_t from = mixedFrames();
+				ASSERT_TRUE(pumpUntil([&] { return mixedFrames() >= from + 1500; }, {}));
+				holdMixer();
+				const int64_t at = mixedFrames();
+				outran = at - lastUpdate > heldFrames;
+				if(outran) {
+					break;
+				}
+				if(sourceInt(reference->source->sourceId, AL_SOURCE_STATE) == AL_PLAYING) {
+					EXPECT_EQ(stream->getCurrentSample(), heard()) << "before the update, at frame " << at;
+				}
+				updateNow({stream, reference});
+				lastUpdate = at;
+				EXPECT_EQ(stream->getCurrentSample(), heard()) << "after the update, at frame " << at;
+				highest = std::max(highest, stream->getCurrentSample());
+			}
+			releaseMixer();
+			if(!outran) {
+				measured = true;
+				EXPECT_GT(highest, frames * perFrame - CHUNK) << "seen near the end of the file";
+				EXPECT_EQ(stream->source->state, c.loop ? AL_PLAYING : AL_STOPPED);
+			}
+			delete stream;
+			delete reference;
+			NodeOpenAL::closeOpenAL();
+		}
+		EXPECT_TRUE(measured) << "the mixer outran the updates on every attempt";
 	}
 }
 
