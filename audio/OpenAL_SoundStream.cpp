@@ -90,8 +90,9 @@ bool OpenAL_SoundStream::fillDue(ALuint bufferId, bool wrap) {
 }
 
 void OpenAL_SoundStream::play(bool loop) {
+	const bool resuming = source->state == AL_PAUSED;
 	bool refill = true;
-	if(source->state == AL_PAUSED) {
+	if(resuming) {
 		// Resume: a queue that is still there plays on; an empty one is refilled from where it stopped.
 		ALint queued = 0;
 		alGetSourcei(source->sourceId, AL_BUFFERS_QUEUED, &queued);
@@ -107,16 +108,28 @@ void OpenAL_SoundStream::play(bool loop) {
 	} else {
 		stop();
 	}
+	streaming = true;
 	if(refill) {
+		// A start stops at the end of the file. A resume goes on as the update would: the source may have
+		// run dry right at the end, so a looping stream wraps to chunk 0, and one that does not loop streams
+		// no more.
 		ALsizei filled = 0;
-		while(filled < BUFFERS_IN_FLIGHT && fillDue(bufferIds[static_cast<size_t>(filled)], false)) {
+		while(filled < BUFFERS_IN_FLIGHT) {
+			if(!fillDue(bufferIds[static_cast<size_t>(filled)], resuming && loop)) {
+				streaming = !resuming;
+				break;
+			}
 			++filled;
+		}
+		if(filled == 0 && resuming) {
+			// All of the file has played: the stream ends here.
+			stop();
+			return;
 		}
 		alSourceQueueBuffers(source->sourceId, filled, bufferIds.data());
 	}
 	OpenAL_Sound::play(false);
 	source->looping = loop;
-	streaming = true;
 }
 
 void OpenAL_SoundStream::pause() {
@@ -194,7 +207,6 @@ ALint OpenAL_SoundStream::recycle(ALint played) {
 		}
 		if(!fillDue(id, source->looping)) {
 			// A stream that does not loop has played its final chunk into the queue: it drains from here.
-			nextChunk = 0;
 			streaming = false;
 			continue;
 		}

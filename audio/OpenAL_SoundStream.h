@@ -34,7 +34,9 @@ public:
 	// queue (in frames, so twice that many values in stereo), back to 0 where the queue passes the end of the
 	// file; -1 for a stream at its start; never past the last value of the file.
 	int32_t getCurrentSample() override;
-	// Resumes a paused stream where it was; otherwise starts again from chunk 0.
+	// Resumes a paused stream where it was; otherwise starts again from chunk 0. A paused stream whose queue
+	// has all played goes on with the chunks that are due, wrapping to chunk 0 when looping; one that does
+	// not loop and has nothing left ends (stops) instead.
 	void play(bool loop) override;
 	void pause() override;
 	// Empties the queue and rewinds to chunk 0.
@@ -44,7 +46,8 @@ public:
 	virtual int32_t fillBuffer(ALuint bufferId);
 
 	// Unqueues the buffers the source has played, refills and requeues them while streaming, and restarts
-	// a source that ran dry. A paused stream's queue is left as it is.
+	// a source that ran dry. A paused stream's queue is left as it is. A stream that does not loop stops
+	// streaming when its data runs out, and its next chunk stays past the final one until play or stop.
 	void update(Step* step) override;
 
 private:

@@ -219,7 +219,7 @@ TEST_F(OpenAL_SoundStreamTest, sourceThatRanDryPlaysOnFromTheChunksDue) {
 	pumpMixed(0.05, {});
 	const Span restarted = around([&] { updateNow({stream}); });
 	EXPECT_FALSE(stream->streaming) << "the refill reached the end";
-	EXPECT_EQ(stream->nextChunk, 0u);
+	EXPECT_EQ(stream->nextChunk, stream->numChunks + 1) << "and no chunk is due any more";
 	ASSERT_TRUE(pumpUntil([&] { return stream->source->state == AL_STOPPED; }, {stream}));
 	delete stream;
 
@@ -284,6 +284,91 @@ TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
 		});
 		ASSERT_NE(silent, runs.end());
 		EXPECT_GT(static_cast<double>(silent->begin - (silent - 1)->end), 0.15 * RATE) << "silent while paused";
+	}
+}
+
+// A stream paused at the end of its file goes on as its update would when it resumes: a looping one wraps to
+// chunk 0 and plays on, one that does not loop ends, and no chunk plays twice. The file is three chunks (the
+// final one empty), so play queues all of it; the source runs dry before any update, or after the update
+// whose refill found the end, or the pause comes while the last chunks play.
+TEST_F(OpenAL_SoundStreamTest, resumeAtTheEndWrapsOrEnds) {
+	const int values = 3 * CHUNK;
+	struct Case {
+		const char* name;
+		bool loop;
+		bool refilledToTheEnd; // one update took a played chunk off and found the end of the data (or wrapped)
+		bool untilDry;         // the pause comes once the source has run dry
+	};
+	const Case cases[] = {
+		{"looping, ran dry before any update", true, false, true},
+		{"looping, ran dry after it wrapped", true, true, true},
+		{"not looping, ran dry before any update", false, false, true},
+		{"not looping, ran dry after its refill found the end", false, true, true},
+		{"not looping, paused while its last chunks play", false, true, false},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		writeTone("stream.wav", values);
+		OpenAL_SoundStream* stream = nullptr;
+		for(int attempt = 0;; ++attempt) {
+			ASSERT_LT(attempt, 5) << "the mixer ran the queue dry before the update every time";
+			stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
+			stream->play(c.loop);
+			if(!c.refilledToTheEnd) {
+				break;
+			}
+			ASSERT_TRUE(pumpUntil([&] { return sourceInt(stream->source->sourceId, AL_BUFFERS_PROCESSED) > 0; }, {}));
+			updateNow({stream});
+			// The update must find the source still playing, or a stream that does not loop has ended before
+			// the pause. When the mixer, catching up, played the whole queue first, the case is tried again.
+			if(stream->source->state == AL_PLAYING) {
+				EXPECT_EQ(stream->streaming, c.loop);
+				break;
+			}
+			delete stream;
+			finishRecording();
+		}
+		const ALuint id = stream->source->sourceId;
+		if(c.untilDry) {
+			ASSERT_TRUE(pumpUntil([&] { return sourceInt(id, AL_SOURCE_STATE) == AL_STOPPED; }, {}));
+		}
+		const Span paused = around([&] { stream->pause(); });
+		pumpMixed(0.1, {stream});
+		const Span resumed = around([&] { stream->play(c.loop); });
+		if(c.loop) {
+			EXPECT_TRUE(stream->streaming);
+			EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
+			EXPECT_EQ(sourceInt(id, AL_SOURCE_STATE), AL_PLAYING);
+			pumpMixed(0.6, {stream}); // two passes
+			EXPECT_EQ(stream->source->state, AL_PLAYING);
+		} else {
+			EXPECT_TRUE(pumpUntil([&] { return !stream->streaming && stream->source->state == AL_STOPPED; }, {stream},
+			                      3))
+			    << "the stream ends";
+			pumpMixed(0.1, {stream});
+			EXPECT_EQ(stream->getCurrentSample(), -1);
+		}
+		const Span stopped = around([&] { stream->stop(); });
+		pumpMixed(0.05, {});
+		delete stream;
+
+		const Recording mix = finishRecording();
+		const auto runs = mix.runs();
+		ASSERT_FALSE(runs.empty());
+		if(c.loop) {
+			size_t heardAfter = 0; // frames sounding from the resume on
+			for(const Recording::Run& run : runs) {
+				if(static_cast<int64_t>(run.end) > resumed.from) {
+					heardAfter += run.end - std::max<size_t>(run.begin, static_cast<size_t>(resumed.from));
+				}
+			}
+			EXPECT_GT(static_cast<double>(heardAfter), 0.5 * RATE) << "it plays on after the resume";
+			// Beyond the chunk playing the ring holds two more and the empty final one.
+			EXPECT_EQ(gapsOfTheStream(mix, 2 * CHUNK, {paused.from, resumed.to}, &stopped), std::vector<size_t>{});
+		} else {
+			EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), values, EDGE_FRAMES * runs.size())
+			    << "every chunk plays once";
+		}
 	}
 }
 
