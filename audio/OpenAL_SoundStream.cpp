@@ -22,6 +22,12 @@ OpenAL_SoundStream::OpenAL_SoundStream(const char* path, int32_t valuesPerBuffer
 	alGenBuffers(static_cast<ALsizei>(bufferIds.size()), bufferIds.data());
 	source->buffer = new OpenAL_Buffer(path, false);
 	source->buffer->incrementReferenceCount();
+	// OpenAL refuses data that ends inside a frame, so every chunk is whole frames: the final chunk then is
+	// too, since the file is.
+	if(samplesPerBuffer > 0) {
+		const int32_t perFrame = valuesPerFrame();
+		samplesPerBuffer = std::max(perFrame, samplesPerBuffer - samplesPerBuffer % perFrame);
+	}
 	numChunks = samplesPerBuffer > 0 ? static_cast<uint32_t>(source->buffer->numSamples / samplesPerBuffer) : 0;
 }
 
@@ -41,16 +47,27 @@ OpenAL_Buffer* OpenAL_SoundStream::decoded() {
 	return source->buffer;
 }
 
+int32_t OpenAL_SoundStream::valuesPerFrame() {
+	return decoded()->format == AL_FORMAT_STEREO16 ? 2 : 1;
+}
+
+int64_t OpenAL_SoundStream::chunkLength(uint32_t chunk) {
+	if(chunk < numChunks) {
+		return samplesPerBuffer;
+	}
+	return static_cast<int64_t>(decoded()->numSamples) - static_cast<int64_t>(numChunks) * samplesPerBuffer;
+}
+
+int32_t OpenAL_SoundStream::positionAfter(int32_t position, uint32_t chunk) {
+	return chunk >= numChunks ? 0 : position + static_cast<int32_t>(chunkLength(chunk));
+}
+
 int32_t OpenAL_SoundStream::fillBuffer(ALuint bufferId) {
 	OpenAL_Buffer* file = decoded();
-	int64_t length = 0; // values in this chunk
-	if(nextChunk < numChunks) {
-		length = samplesPerBuffer;
-	} else if(nextChunk == numChunks) {
-		length = static_cast<int64_t>(file->numSamples) - static_cast<int64_t>(nextChunk) * samplesPerBuffer;
-	} else {
+	if(nextChunk > numChunks) {
 		return 0;
 	}
+	const int64_t length = chunkLength(nextChunk); // values in this chunk
 	const size_t start = static_cast<size_t>(nextChunk) * static_cast<size_t>(samplesPerBuffer);
 	const int16_t* data = length > 0 ? file->samples.data() + start : nullptr;
 	alBufferData(bufferId, file->format, data, static_cast<ALsizei>(length * 2), file->sampleRate);
@@ -58,9 +75,24 @@ int32_t OpenAL_SoundStream::fillBuffer(ALuint bufferId) {
 	return 1;
 }
 
+bool OpenAL_SoundStream::fillDue(ALuint bufferId, bool wrap) {
+	if(fillBuffer(bufferId) == 0) {
+		if(!wrap) {
+			return false;
+		}
+		nextChunk = 0;
+		if(fillBuffer(bufferId) == 0) {
+			return false;
+		}
+	}
+	queuedChunks.push_back(nextChunk - 1);
+	return true;
+}
+
 void OpenAL_SoundStream::play(bool loop) {
+	const bool resuming = source->state == AL_PAUSED;
 	bool refill = true;
-	if(source->state == AL_PAUSED) {
+	if(resuming) {
 		// Resume: a queue that is still there plays on; an empty one is refilled from where it stopped.
 		ALint queued = 0;
 		alGetSourcei(source->sourceId, AL_BUFFERS_QUEUED, &queued);
@@ -76,16 +108,28 @@ void OpenAL_SoundStream::play(bool loop) {
 	} else {
 		stop();
 	}
+	streaming = true;
 	if(refill) {
+		// A start stops at the end of the file. A resume goes on as the update would: the source may have
+		// run dry right at the end, so a looping stream wraps to chunk 0, and one that does not loop streams
+		// no more.
 		ALsizei filled = 0;
-		while(filled < BUFFERS_IN_FLIGHT && fillBuffer(bufferIds[static_cast<size_t>(filled)]) == 1) {
+		while(filled < BUFFERS_IN_FLIGHT) {
+			if(!fillDue(bufferIds[static_cast<size_t>(filled)], resuming && loop)) {
+				streaming = !resuming;
+				break;
+			}
 			++filled;
+		}
+		if(filled == 0 && resuming) {
+			// All of the file has played: the stream ends here.
+			stop();
+			return;
 		}
 		alSourceQueueBuffers(source->sourceId, filled, bufferIds.data());
 	}
 	OpenAL_Sound::play(false);
 	source->looping = loop;
-	streaming = true;
 }
 
 void OpenAL_SoundStream::pause() {
@@ -109,6 +153,7 @@ void OpenAL_SoundStream::stop() {
 		std::vector<ALuint> unqueued(static_cast<size_t>(queued), 0);
 		alSourceUnqueueBuffers(source->sourceId, queued, unqueued.data());
 	}
+	queuedChunks.clear();
 	nextChunk = 0;
 	currentSample = 0;
 	streaming = false;
@@ -121,9 +166,20 @@ int32_t OpenAL_SoundStream::getCurrentSample() {
 		alGetSourcei(source->sourceId, AL_SAMPLE_OFFSET, &offset);
 	}
 	if(offset != -1 && (source->state == AL_PLAYING || source->state == AL_PAUSED)) {
-		// OpenAL's offset counts frames; the position counts values, two a frame in stereo.
-		const int64_t perFrame = decoded()->format == AL_FORMAT_STEREO16 ? 2 : 1;
-		position = static_cast<int64_t>(currentSample) + static_cast<int64_t>(offset) * perFrame;
+		// OpenAL's offset counts frames from the head of the queue, played buffers not yet taken off
+		// included; the position counts values, two a frame in stereo. The queue may go on past the end of
+		// the file into chunk 0, where the position starts again.
+		int64_t ahead = static_cast<int64_t>(offset) * valuesPerFrame(); // values past the queue's head
+		int32_t passed = currentSample;                                  // values at the start of a chunk
+		for(uint32_t chunk : queuedChunks) {
+			const int64_t length = chunkLength(chunk);
+			if(ahead < length) {
+				break;
+			}
+			ahead -= length;
+			passed = positionAfter(passed, chunk);
+		}
+		position = static_cast<int64_t>(passed) + ahead;
 	} else {
 		position = currentSample > 0 ? currentSample : currentSample - 1;
 	}
@@ -133,28 +189,29 @@ int32_t OpenAL_SoundStream::getCurrentSample() {
 ALint OpenAL_SoundStream::recycle(ALint played) {
 	ALint requeued = 0;
 	for(ALint i = 0; i < played; ++i) {
-		currentSample += samplesPerBuffer;
 		ALuint id = 0;
 		alSourceUnqueueBuffers(source->sourceId, 1, &id);
-		if(!streaming || id == 0) {
+		if(id == 0) {
+			// Nothing came off.
+			continue;
+		}
+		// The position moves on by what that buffer held, and back to the start after the final chunk: it
+		// follows what was heard, not what was filled ahead of it.
+		if(!queuedChunks.empty()) {
+			currentSample = positionAfter(currentSample, queuedChunks.front());
+			queuedChunks.pop_front();
+		}
+		if(!streaming) {
 			// A finished or paused stream: the played buffer leaves the queue and nothing is refilled.
 			continue;
 		}
-		int32_t filled = fillBuffer(id);
-		if(filled == 0) {
-			// The data is exhausted: wrap to the start.
-			nextChunk = 0;
-			currentSample = 0;
-			if(!source->looping) {
-				streaming = false;
-				continue;
-			}
-			filled = fillBuffer(id);
+		if(!fillDue(id, source->looping)) {
+			// A stream that does not loop has played its final chunk into the queue: it drains from here.
+			streaming = false;
+			continue;
 		}
-		if(filled == 1) {
-			alSourceQueueBuffers(source->sourceId, 1, &id);
-			++requeued;
-		}
+		alSourceQueueBuffers(source->sourceId, 1, &id);
+		++requeued;
 	}
 	return requeued;
 }

@@ -8,6 +8,7 @@
 #include "audio/OpenAL_Sound.h"
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 class OpenAL_Buffer;
@@ -16,10 +17,13 @@ class OpenAL_SoundStream : public OpenAL_Sound {
 public:
 	int32_t numBuffers;             // OpenAL buffers in the ring; a smaller number asked for is raised to 4,
 	                                // the buffers play starts
-	int32_t samplesPerBuffer;       // 16-bit values per chunk (interleaved values, not frames)
+	int32_t samplesPerBuffer;       // 16-bit values per chunk (interleaved values, not frames); for a stereo
+	                                // file the number asked for is rounded down to whole frames (raised to one
+	                                // frame when smaller), since OpenAL takes no part of a frame
 	std::vector<ALuint> bufferIds;  // the ring; deleted by the destructor
 	uint32_t nextChunk = 0;         // index of the next chunk to copy into a buffer
-	uint32_t numChunks = 0;         // full chunks in the decoded file
+	uint32_t numChunks = 0;         // full chunks in the decoded file; chunk numChunks is the final one, with
+	                                // the rest (possibly none)
 	bool streaming = false;         // buffers are refilled and requeued, and a source that ran dry restarts
 
 	// The decoded file becomes the source's buffer, but its own OpenAL buffer is never attached.
@@ -27,10 +31,12 @@ public:
 	~OpenAL_SoundStream() override;
 
 	// Counts of values: the chunks played since the start or the last wrap plus the source's offset in the
-	// queue (in frames, so twice that many values in stereo); -1 for a stream at its start; never past the
-	// last value of the file.
+	// queue (in frames, so twice that many values in stereo), back to 0 where the queue passes the end of the
+	// file; -1 for a stream at its start; never past the last value of the file.
 	int32_t getCurrentSample() override;
-	// Resumes a paused stream where it was; otherwise starts again from chunk 0.
+	// Resumes a paused stream where it was; otherwise starts again from chunk 0. A paused stream whose queue
+	// has all played goes on with the chunks that are due, wrapping to chunk 0 when looping; one that does
+	// not loop and has nothing left ends (stops) instead.
 	void play(bool loop) override;
 	void pause() override;
 	// Empties the queue and rewinds to chunk 0.
@@ -40,11 +46,21 @@ public:
 	virtual int32_t fillBuffer(ALuint bufferId);
 
 	// Unqueues the buffers the source has played, refills and requeues them while streaming, and restarts
-	// a source that ran dry. A paused stream's queue is left as it is.
+	// a source that ran dry. A paused stream's queue is left as it is. A stream that does not loop stops
+	// streaming when its data runs out, and its next chunk stays past the final one until play or stop.
 	void update(Step* step) override;
 
 private:
+	std::deque<uint32_t> queuedChunks; // the chunk each queued buffer holds, head of the queue first
+
 	OpenAL_Buffer* decoded(); // the decoded file, held in the source
+	int32_t valuesPerFrame(); // 2 for a stereo file, else 1
+	int64_t chunkLength(uint32_t chunk); // values in that chunk: the final one holds the rest
+	// The position (values) once the chunk has played from it: past its end, or 0 after the final chunk.
+	int32_t positionAfter(int32_t position, uint32_t chunk);
+	// Fills the buffer with the chunk that is due and notes it as the newest of the queue; when the data is
+	// exhausted, wraps to chunk 0 if asked to. False when nothing was filled.
+	bool fillDue(ALuint bufferId, bool wrap);
 	// Takes that many played buffers off the head of the queue, counting them in the position, and while
 	// streaming refills each with the chunk that is due (wrapping when looping) and queues it again.
 	// Returns how many were queued again.

@@ -4,6 +4,7 @@
 
 #include "audio/NodeOpenAL.h"
 #include "audio/OpenAL_Buffer.h"
+#include "audio/OpenAL_SoundSimple.h"
 #include "audio/OpenAL_SoundStream.h"
 #include "audio/OpenAL_Source.h"
 #include "core/Step.h"
@@ -218,7 +219,7 @@ TEST_F(OpenAL_SoundStreamTest, sourceThatRanDryPlaysOnFromTheChunksDue) {
 	pumpMixed(0.05, {});
 	const Span restarted = around([&] { updateNow({stream}); });
 	EXPECT_FALSE(stream->streaming) << "the refill reached the end";
-	EXPECT_EQ(stream->nextChunk, 0u);
+	EXPECT_EQ(stream->nextChunk, stream->numChunks + 1) << "and no chunk is due any more";
 	ASSERT_TRUE(pumpUntil([&] { return stream->source->state == AL_STOPPED; }, {stream}));
 	delete stream;
 
@@ -286,6 +287,91 @@ TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
 	}
 }
 
+// A stream paused at the end of its file goes on as its update would when it resumes: a looping one wraps to
+// chunk 0 and plays on, one that does not loop ends, and no chunk plays twice. The file is three chunks (the
+// final one empty), so play queues all of it; the source runs dry before any update, or after the update
+// whose refill found the end, or the pause comes while the last chunks play.
+TEST_F(OpenAL_SoundStreamTest, resumeAtTheEndWrapsOrEnds) {
+	const int values = 3 * CHUNK;
+	struct Case {
+		const char* name;
+		bool loop;
+		bool refilledToTheEnd; // one update took a played chunk off and found the end of the data (or wrapped)
+		bool untilDry;         // the pause comes once the source has run dry
+	};
+	const Case cases[] = {
+		{"looping, ran dry before any update", true, false, true},
+		{"looping, ran dry after it wrapped", true, true, true},
+		{"not looping, ran dry before any update", false, false, true},
+		{"not looping, ran dry after its refill found the end", false, true, true},
+		{"not looping, paused while its last chunks play", false, true, false},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		writeTone("stream.wav", values);
+		OpenAL_SoundStream* stream = nullptr;
+		for(int attempt = 0;; ++attempt) {
+			ASSERT_LT(attempt, 5) << "the mixer ran the queue dry before the update every time";
+			stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
+			stream->play(c.loop);
+			if(!c.refilledToTheEnd) {
+				break;
+			}
+			ASSERT_TRUE(pumpUntil([&] { return sourceInt(stream->source->sourceId, AL_BUFFERS_PROCESSED) > 0; }, {}));
+			updateNow({stream});
+			// The update must find the source still playing, or a stream that does not loop has ended before
+			// the pause. When the mixer, catching up, played the whole queue first, the case is tried again.
+			if(stream->source->state == AL_PLAYING) {
+				EXPECT_EQ(stream->streaming, c.loop);
+				break;
+			}
+			delete stream;
+			finishRecording();
+		}
+		const ALuint id = stream->source->sourceId;
+		if(c.untilDry) {
+			ASSERT_TRUE(pumpUntil([&] { return sourceInt(id, AL_SOURCE_STATE) == AL_STOPPED; }, {}));
+		}
+		const Span paused = around([&] { stream->pause(); });
+		pumpMixed(0.1, {stream});
+		const Span resumed = around([&] { stream->play(c.loop); });
+		if(c.loop) {
+			EXPECT_TRUE(stream->streaming);
+			EXPECT_EQ(sourceInt(id, AL_BUFFERS_QUEUED), 4);
+			EXPECT_EQ(sourceInt(id, AL_SOURCE_STATE), AL_PLAYING);
+			pumpMixed(0.6, {stream}); // two passes
+			EXPECT_EQ(stream->source->state, AL_PLAYING);
+		} else {
+			EXPECT_TRUE(pumpUntil([&] { return !stream->streaming && stream->source->state == AL_STOPPED; }, {stream},
+			                      3))
+			    << "the stream ends";
+			pumpMixed(0.1, {stream});
+			EXPECT_EQ(stream->getCurrentSample(), -1);
+		}
+		const Span stopped = around([&] { stream->stop(); });
+		pumpMixed(0.05, {});
+		delete stream;
+
+		const Recording mix = finishRecording();
+		const auto runs = mix.runs();
+		ASSERT_FALSE(runs.empty());
+		if(c.loop) {
+			size_t heardAfter = 0; // frames sounding from the resume on
+			for(const Recording::Run& run : runs) {
+				if(static_cast<int64_t>(run.end) > resumed.from) {
+					heardAfter += run.end - std::max<size_t>(run.begin, static_cast<size_t>(resumed.from));
+				}
+			}
+			EXPECT_GT(static_cast<double>(heardAfter), 0.5 * RATE) << "it plays on after the resume";
+			// Beyond the chunk playing the ring holds two more and the empty final one.
+			EXPECT_EQ(gapsOfTheStream(mix, 2 * CHUNK, {paused.from, resumed.to}, &stopped), std::vector<size_t>{});
+		} else {
+			EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), values, EDGE_FRAMES * runs.size())
+			    << "every chunk plays once";
+		}
+	}
+}
+
 // Play while playing starts again from the beginning; pause of a stream that is not playing does nothing.
 TEST_F(OpenAL_SoundStreamTest, playWhilePlayingRestarts) {
 	writeTone("stream.wav", RATE);
@@ -335,6 +421,156 @@ TEST_F(OpenAL_SoundStreamTest, currentSampleCountsValuesForMonoAndStereo) {
 		// Resumed for a moment: no further on than the mixer came meanwhile.
 		EXPECT_GE(stream.getCurrentSample(), frame * perFrame);
 		EXPECT_LE(stream.getCurrentSample(), (frame + resumed.to - resumed.from) * perFrame);
+	}
+}
+
+// OpenAL takes only whole frames: in a stereo file (six channels are mixed down to stereo) a chunk asked for
+// with an odd number of values is cut at whole frames, and one smaller than a frame is one frame. Every
+// upload is taken, and the chunks together hold every value of the file once.
+TEST_F(OpenAL_SoundStreamTest, chunksAreWholeFrames) {
+	const int frames = 5000;
+	struct Case {
+		int channels;
+		int asked;          // values per chunk
+		int32_t expectChunk; // values per chunk used
+	};
+	const Case cases[] = {
+		{2, 4411, 4410}, {2, 4410, 4410}, {2, 3, 2}, {2, 1, 2}, {6, 4411, 4410}, {1, 4411, 4411}, {1, 1, 1},
+	};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(std::to_string(c.channels) + " channels, " + std::to_string(c.asked) + " values a chunk");
+		ASSERT_TRUE(SoundFile::write("stream.wav", SoundFile::tone(frames, c.channels, 1000.0, 0.5), c.channels));
+		OpenAL_SoundStream stream("stream.wav", c.asked, 4, "music");
+		const int32_t values = stream.source->buffer->numSamples;
+		const ALint frameBytes = c.channels == 1 ? 2 : 4;
+		EXPECT_EQ(stream.samplesPerBuffer, c.expectChunk);
+		EXPECT_EQ(stream.numChunks, static_cast<uint32_t>(values / c.expectChunk));
+
+		const ALuint id = stream.bufferIds[0];
+		alGetError();
+		int64_t bytes = 0;
+		uint32_t fills = 0;
+		while(stream.fillBuffer(id) == 1 && fills <= stream.numChunks) {
+			if(alGetError() != AL_NO_ERROR) {
+				ADD_FAILURE() << "chunk " << fills << " refused";
+				break;
+			}
+			const ALint size = bufferInt(id, AL_SIZE);
+			EXPECT_EQ(size % frameBytes, 0) << "chunk " << fills;
+			bytes += size;
+			++fills;
+		}
+		EXPECT_EQ(fills, stream.numChunks + 1) << "full chunks and the final one";
+		EXPECT_EQ(bytes, 2 * static_cast<int64_t>(values));
+
+		// Play starts up to four of them.
+		stream.play(false);
+		EXPECT_EQ(alGetError(), AL_NO_ERROR);
+		EXPECT_EQ(sourceInt(stream.source->sourceId, AL_BUFFERS_QUEUED),
+		          static_cast<ALint>(std::min<uint32_t>(4, stream.numChunks + 1)));
+		stream.stop();
+	}
+}
+
+// A stereo stream cut into chunks of an odd number of values plays the whole file, once, each channel on its
+// own side: a value lost or played twice between two chunks would swap the sides from there on.
+TEST_F(OpenAL_SoundStreamTest, oddChunksOfAStereoFilePlayTheFileOnce) {
+	const int frames = 11025; // 0.25 s, five chunks
+	const std::vector<int16_t> tone = SoundFile::tone(frames, 1, 1000.0, 0.5);
+	std::vector<int16_t> leftOnly(2 * static_cast<size_t>(frames), 0);
+	for(size_t f = 0; f < tone.size(); ++f) {
+		leftOnly[2 * f] = tone[f];
+	}
+	ASSERT_TRUE(SoundFile::write("stream.wav", leftOnly, 2));
+	auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK + 1, 4, "music");
+	const Span played = around([&] { stream->play(false); });
+	ASSERT_TRUE(pumpUntil([&] { return !stream->streaming && stream->source->state == AL_STOPPED; }, {stream}));
+	delete stream;
+
+	const Recording mix = finishRecording();
+	const auto runs = mix.runs();
+	ASSERT_FALSE(runs.empty()) << "the stream played nothing";
+	EXPECT_TRUE(played.holds(runs.front().begin, 2 * EDGE_FRAMES)) << runs.front().begin;
+	EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), frames, EDGE_FRAMES * runs.size());
+	EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(3 * CHUNK / 2)), std::vector<size_t>{});
+	// The left side of the mix carries the tone all along, the right side next to nothing.
+	const std::vector<float> sides = SoundFile::readFloat(wavePath());
+	ASSERT_EQ(sides.size(), 2 * mix.frames.size()) << "a stereo mix";
+	for(const Recording::Run& run : runs) {
+		double left = 0;
+		double right = 0;
+		for(size_t f = run.begin; f < run.end; ++f) {
+			left += static_cast<double>(sides[2 * f]) * sides[2 * f];
+			right += static_cast<double>(sides[2 * f + 1]) * sides[2 * f + 1];
+		}
+		EXPECT_GT(left, 100 * right) << "run from " << run.begin << " to " << run.end;
+	}
+}
+
+// The position follows what is heard. A simple sound of the same file, started at the same frame of the mix,
+// is the reference: with the mixer held still between steps, both agree to the value, through the final,
+// shorter chunk, across every wrap of a looping stream, and to the end of one that does not loop, mono and
+// stereo; before each update (the queue may run past the end of the file) and after it.
+TEST_F(OpenAL_SoundStreamTest, positionFollowsWhatIsHeard) {
+	struct Case {
+		int channels;
+		bool loop;
+	};
+	const Case cases[] = {{1, true}, {2, true}, {1, false}, {2, false}};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(std::to_string(c.channels) + " channels, " + (c.loop ? "looping" : "once"));
+		const int perFrame = c.channels; // values
+		const int chunkFrames = CHUNK / perFrame;
+		const int frames = 5 * chunkFrames + 1000; // a short final chunk
+		ASSERT_TRUE(SoundFile::write("stream.wav", SoundFile::tone(frames, c.channels, 1000.0, 0.5), c.channels));
+		// Beyond the chunk playing, a stream holds at least two full chunks and the final one queued after
+		// an update: when the mixer writes more than that before the next, the stream may run dry and fall
+		// behind the reference, which says nothing about the position. The case is then tried again.
+		const int64_t heldFrames = 2 * chunkFrames + 1000;
+		bool measured = false;
+		for(int attempt = 0; attempt < 5 && !measured; ++attempt) {
+			auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
+			auto* reference = new OpenAL_SoundSimple("stream.wav", true, "music");
+			const auto heard = [&] {
+				const int32_t offset = reference->getCurrentSample();
+				return offset < 0 ? -1 : offset * perFrame;
+			};
+			holdMixer();
+			reference->play(c.loop);
+			stream->play(c.loop);
+			int64_t lastUpdate = mixedFrames();
+			const int64_t until = lastUpdate + (c.loop ? 5 * frames / 2 : frames + chunkFrames);
+			bool outran = false;
+			int32_t highest = -1;
+			while(!outran && lastUpdate < until) {
+				releaseMixer();
+				const int64_t from = mixedFrames();
+				ASSERT_TRUE(pumpUntil([&] { return mixedFrames() >= from + 1500; }, {}));
+				holdMixer();
+				const int64_t at = mixedFrames();
+				outran = at - lastUpdate > heldFrames;
+				if(outran) {
+					break;
+				}
+				if(sourceInt(reference->source->sourceId, AL_SOURCE_STATE) == AL_PLAYING) {
+					EXPECT_EQ(stream->getCurrentSample(), heard()) << "before the update, at frame " << at;
+				}
+				updateNow({stream, reference});
+				lastUpdate = at;
+				EXPECT_EQ(stream->getCurrentSample(), heard()) << "after the update, at frame " << at;
+				highest = std::max(highest, stream->getCurrentSample());
+			}
+			releaseMixer();
+			if(!outran) {
+				measured = true;
+				EXPECT_GT(highest, frames * perFrame - CHUNK) << "seen near the end of the file";
+				EXPECT_EQ(stream->source->state, c.loop ? AL_PLAYING : AL_STOPPED);
+			}
+			delete stream;
+			delete reference;
+			NodeOpenAL::closeOpenAL();
+		}
+		EXPECT_TRUE(measured) << "the mixer outran the updates on every attempt";
 	}
 }
 

@@ -160,6 +160,19 @@ int64_t AudioFixture::mixedFrames() {
 	return (nanoseconds * rate + 999999999) / 1000000000;
 }
 
+void AudioFixture::holdMixer() {
+	auto pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(NodeOpenAL::device, "alcDevicePauseSOFT"));
+	ASSERT_NE(pause, nullptr) << "OpenAL Soft cannot pause its device";
+	pause(NodeOpenAL::device);
+}
+
+void AudioFixture::releaseMixer() {
+	auto resume =
+	    reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(NodeOpenAL::device, "alcDeviceResumeSOFT"));
+	ASSERT_NE(resume, nullptr) << "OpenAL Soft cannot resume its device";
+	resume(NodeOpenAL::device);
+}
+
 void AudioFixture::updateNow(std::initializer_list<NodeUpdatable*> nodes) {
 	updateFrames.push_back(mixedFrames());
 	for(NodeUpdatable* node : nodes) {

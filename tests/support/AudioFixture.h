@@ -82,6 +82,12 @@ protected:
 	// then catches up, writing a stretch of the mix at once. So waits are for a condition, or for the mixer to
 	// have written so much, with a generous deadline of real time, never for a fixed time.
 
+	// Holds the mixer still (OpenAL Soft's device pause) and lets it go on again: while held nothing is mixed,
+	// so sounds started meanwhile begin at the same frame of the mix, and positions read meanwhile agree. The
+	// wave backend leaves its file without a valid header after a hold: a test that holds reads no mix back.
+	static void holdMixer();
+	static void releaseMixer();
+
 	// Updates the nodes (noting where the mixer was, see Recording::updates) until done() holds, about every
 	// 5 ms; false when it still does not after the given seconds of real time.
 	bool pumpUntil(const std::function<bool()>& done, std::initializer_list<NodeUpdatable*> nodes,
