@@ -219,6 +219,7 @@ protected:
 		EngineFixture::SetUp();
 		resetInputState();
 		window = tessary::window;
+		glfwSetWindowFocusCallback(window, tessary::windowFocusCallback); // the subject of these tests
 		glfwGetWindowSize(window, &width, &height);
 	}
 

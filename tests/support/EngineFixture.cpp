@@ -5,6 +5,8 @@
 #include "core/Step.h"
 #include "core/Tessary.h"
 
+#include "support/InputState.h"
+
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
 
@@ -31,6 +33,7 @@ void EngineFixture::SetUp() {
 		temp = std::make_unique<TempDir>();
 	}
 	tessary::initialize("Driftwing test");
+	ignoreFocusChanges();
 }
 
 void EngineFixture::TearDown() {

@@ -1,6 +1,7 @@
 #include "support/GameEngine.h"
 
 #include "core/Tessary.h"
+#include "support/InputState.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -36,6 +37,7 @@ void GameEngine::SetUp() {
 		fs::create_symlink(entry.path(), fs::path("assets/meshes") / entry.path().filename());
 	}
 	tessary::initialize("Driftwing test");
+	ignoreFocusChanges();
 }
 
 void GameEngine::TearDown() {

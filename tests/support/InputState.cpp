@@ -2,6 +2,10 @@
 
 #include "core/Keyboard.h"
 #include "core/Mouse.h"
+#include "core/Tessary.h"
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
 
 void resetInputState() {
 	Keyboard* keyboard = Keyboard::getInstance();
@@ -23,4 +27,8 @@ void resetInputState() {
 	mouse->scrollDelta = 0;
 	mouse->x = 0;
 	mouse->y = 0;
+}
+
+void ignoreFocusChanges() {
+	glfwSetWindowFocusCallback(tessary::window, nullptr);
 }
