@@ -147,14 +147,20 @@ int countNames(Query isLive, unsigned int floor, unsigned int gap) {
 
 } // namespace
 
+long heapInUseKiB() {
+#ifdef BENCH_UNDER_ASAN
+	return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
+	// uordblks: chunks in use in the heaps (all arenas); hblkhd: bytes in blocks mapped on their own.
+	const struct mallinfo2 info = mallinfo2();
+	return static_cast<long>((info.uordblks + info.hblkhd) / 1024);
+#endif
+}
+
 Holdings measureHoldings() {
 	Holdings h;
 	h.residentKiB = residentKiB();
-#ifdef BENCH_UNDER_ASAN
-	h.heapKiB = static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
-#else
-	h.heapKiB = static_cast<long>(mallinfo2().uordblks / 1024);
-#endif
+	h.heapKiB = heapInUseKiB();
 	h.textures = countNames([](unsigned int n) { return glIsTexture(n) == GL_TRUE; }, 20000, 20000);
 	h.buffers = countNames([](unsigned int n) { return glIsBuffer(n) == GL_TRUE; }, 20000, 20000);
 	h.programs = countNames([](unsigned int n) { return glIsProgram(n) == GL_TRUE; }, 20000, 20000);

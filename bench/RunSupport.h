@@ -59,8 +59,7 @@ std::string describe(const Stats& stats);
 // What the process holds at one moment.
 struct Holdings {
 	long residentKiB = 0;   // VmRSS
-	long heapKiB = 0;       // KiB the allocator has handed out and not had back (AddressSanitizer's count
-	                        // in that build, which leaves out its quarantine)
+	long heapKiB = 0;       // heapInUseKiB(), below
 	int textures = 0;       // live GL names, by kind
 	int buffers = 0;
 	int programs = 0;
@@ -68,6 +67,12 @@ struct Holdings {
 	int alSources = 0;      // live OpenAL names
 	int alBuffers = 0;
 };
+// KiB the allocator has handed out and not had back, blocks it mapped on their own included: glibc serves
+// a large block from its own mapping or from its heap depending on a threshold that moves as the process
+// runs, and a count of its heap alone jumps when a block moves from one to the other. In the
+// AddressSanitizer build its allocator's count, which leaves out its quarantine.
+long heapInUseKiB();
+
 // Probes every GL name up to well past the highest live one, and OpenAL names likewise. The GL context
 // must be current.
 Holdings measureHoldings();

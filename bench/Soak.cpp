@@ -1,9 +1,10 @@
 // Soak run of the real game: many steps of play (default 20,000) with the ship steered by a fixed pattern
-// of held arrow keys, so rings and puffs keep coming and going. Prints resident memory and the live GL and
-// OpenAL objects before the first step, after the warm-up and at the end, and fails when the end holds
-// more than the warm-up did. Under AddressSanitizer resident memory is printed only (freed memory is held
-// back in quarantine there), the heap in use is its allocator's count, and the leak checker judges at exit.
-//   driftwing-soak [--steps N]      (run from a folder holding "assets/")
+// of held arrow keys, so rings and puffs keep coming and going. Prints resident memory, heap in use and the
+// live GL and OpenAL objects before the first step, after the warm-up (810 steps, whatever the length of
+// the run) and at the end, and fails when the end holds more than the warm-up did. Under AddressSanitizer
+// resident memory is printed only (freed memory is held back in quarantine there), the heap in use is its
+// allocator's count, and the leak checker judges at exit.
+//   driftwing-soak [--steps N]      (run from a folder holding "assets/"; N more than the warm-up)
 
 #include "RunSupport.h"
 
@@ -32,6 +33,14 @@ const std::vector<std::set<int>> PATTERN = {
 	{}, {GLFW_KEY_RIGHT, GLFW_KEY_W}, {GLFW_KEY_S}, {GLFW_KEY_A, GLFW_KEY_UP}, {GLFW_KEY_D},
 };
 const int STRETCH = 45; // steps
+const long ROUND = STRETCH * static_cast<long>(PATTERN.size()); // steps: 405, the whole pattern once
+
+// Steps played before the holdings the end is judged against are taken. Play fills up in the first round
+// of the pattern: a ring appears every 30 steps and lives until it passes the camera about 305 steps later
+// (300 units at 1 unit a step), so their count reaches its steady ten, and the heap its plateau, after some
+// 340 steps. The second round is margin, and plays every stretch again with the sky full. Fixed, not a
+// share of the run: a judgement must not depend on how long the run is.
+const long WARMUP = 2 * ROUND;
 
 // Presses and releases through the engine's own key callback, as GLFW would deliver them.
 void holdKeys(const std::set<int>& held, const std::set<int>& wanted) {
@@ -62,7 +71,10 @@ int main(int argc, char** argv) {
 			return 2;
 		}
 	}
-	const long warmup = std::min(2000L, steps / 10);
+	if(steps <= WARMUP) {
+		std::cerr << "driftwing-soak: --steps must be more than the warm-up of " << WARMUP << " steps\n";
+		return 2;
+	}
 
 	Game* game = bench::startGame();
 	MY_Scene* scene = bench::gameScene(game);
@@ -90,10 +102,10 @@ int main(int argc, char** argv) {
 		seconds += bench::timedStep(game);
 		mostRings = std::max(mostRings, scene->rings.size());
 		mostPuffs = std::max(mostPuffs, scene->puffs.size());
-		if(step + 1 == warmup) {
+		if(step + 1 == WARMUP) {
 			warm = bench::measureHoldings();
-			std::printf("warm:    %s (after %ld steps)\n", bench::describe(warm).c_str(), warmup);
-		} else if(step + 1 > warmup && (step + 1) % 2000 == 0 && step + 1 < steps) {
+			std::printf("warm:    %s (after %ld steps)\n", bench::describe(warm).c_str(), WARMUP);
+		} else if(step + 1 > WARMUP && (step + 1) % 2000 == 0 && step + 1 < steps) {
 			// The trend between warm-up and end: a leak climbs steadily, the allocator's wander does not.
 			const bench::Holdings now = bench::measureHoldings();
 			std::printf("  step %ld: resident %.1f MiB, heap in use %.2f MiB\n", step + 1, now.residentKiB / 1024.0,

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Soak run of the real game under a private Xvfb: 20,000 steps (or --steps N) of scripted play; fails when
-# resident memory or live GL / OpenAL objects grow. --sanitize runs it from the AddressSanitizer + UBSan
-# build, where the leak checker also judges at exit.
+# Soak run of the real game under a private Xvfb: 20,000 steps (or --steps N, more than the 810-step warm-up)
+# of scripted play; fails when resident memory, heap in use or live GL / OpenAL objects grow from the end of
+# the warm-up to the end. --sanitize runs it from the AddressSanitizer + UBSan build, where the leak checker
+# also judges at exit.
 #   bash scripts/soak.sh [--sanitize] [--steps N]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
