@@ -94,13 +94,14 @@ void initialize(const std::string& windowTitle) {
 }
 
 GLFWwindow* createWindow() {
-	GLFWmonitor* monitor = Config::fullscreen ? glfwGetPrimaryMonitor() : nullptr;
+	GLFWmonitor* primary = glfwGetPrimaryMonitor();
+	GLFWmonitor* monitor = Config::fullscreen ? primary : nullptr;
 	// A window far larger than the screen is refused by X or makes a drawable the GL cannot keep up with:
 	// neither side is made larger than the primary monitor's current video mode. The record keeps what the
 	// file says.
 	int width = Config::resolutionX;
 	int height = Config::resolutionY;
-	if(GLFWmonitor* primary = glfwGetPrimaryMonitor()) {
+	if(primary != nullptr) {
 		if(const GLFWvidmode* mode = glfwGetVideoMode(primary)) {
 			width = std::min(width, mode->width);
 			height = std::min(height, mode->height);

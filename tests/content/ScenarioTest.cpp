@@ -16,6 +16,7 @@
 #include "render/TextureSampler.h"
 #include "render/TriMesh.h"
 #include "support/ContentEngine.h"
+#include "support/JsonText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/Font.h"
@@ -95,8 +96,7 @@ TEST_F(ScenarioTest, filesWhatTheFileDeclaresAndReportsWhatItCannotRead) {
 		std::vector<std::string> errors;
 	};
 	// Nested deeper than the JSON reader takes (its stack limit is 1000), inside an otherwise good entry.
-	const std::string tooDeep = R"({"assets": [{"type": "probe", "id": "a", "tag": )" + std::string(1001, '[') +
-	                            std::string(1001, ']') + "}]}";
+	const std::string tooDeep = R"({"assets": [{"type": "probe", "id": "a", "tag": )" + nestedArrays(1001) + "}]}";
 	const Case cases[] = {
 		{"valid", R"({"assets": [
 			{"type": "probe", "id": "b", "tag": "1"},

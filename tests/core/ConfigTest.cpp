@@ -6,6 +6,7 @@
 #include "core/Tessary.h"
 
 #include "support/EngineFixture.h"
+#include "support/JsonText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -63,10 +64,6 @@ std::string notAbove(const std::string& name) {
 
 const std::string FPS_INVALID = "Config value \"fps\" must be a finite number of at least 1; the default is used.";
 
-// A value nested deeper than the JSON reader takes (its stack limit is 1000).
-std::string nested(int depth) {
-	return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
-}
 const std::string TOO_DEEP_ERROR = "Exceeded stackLimit in readValue().";
 
 struct ConfigCase {
@@ -172,10 +169,10 @@ INSTANTIATE_TEST_SUITE_P(
         ConfigCase{"rateJustBelowOne", R"({"fps": 0.999})", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 60, {FPS_INVALID}},
         ConfigCase{"rateOfOne", R"({"fps": 1})", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 1, {}},
         // Nesting deeper than the reader takes is unreadable text like any other.
-        ConfigCase{"nestedTooDeep", R"({"fps": )" + nested(1001) + "}", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 60,
+        ConfigCase{"nestedTooDeep", R"({"fps": )" + nestedArrays(1001) + "}", false, DEFAULT_WIDTH, DEFAULT_HEIGHT, 60,
                    {parseFailed(TOO_DEEP_ERROR)}},
         ConfigCase{"nestedTooDeepAfterGoodValues",
-                   R"({"fps": 30, "resolution": {"x": 800, "y": 600}, "z": )" + nested(5000) + "}", false,
+                   R"({"fps": 30, "resolution": {"x": 800, "y": 600}, "z": )" + nestedArrays(5000) + "}", false,
                    DEFAULT_WIDTH, DEFAULT_HEIGHT, 60, {parseFailed(TOO_DEEP_ERROR)}},
         // The record keeps what the file says; the window is no larger than the screen on either side.
         ConfigCase{"windowLargerThanTheScreen", R"({"resolution": {"x": 32767, "y": 32767}})", false, 32767,

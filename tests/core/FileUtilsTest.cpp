@@ -2,6 +2,7 @@
 
 #include "core/FileUtils.h"
 
+#include "support/JsonText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -87,14 +88,13 @@ TEST_F(FileUtilsTest, createFileIfNotExistsInMissingFolderFailsWithAnError) {
 // Text nested deeper than the reader's stack limit (1000) is refused like a syntax error, not thrown, and
 // nothing of what was read before the refusal is kept.
 TEST_F(FileUtilsTest, parseJsonRefusesTextNestedTooDeep) {
-	auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
 	Json::Value value;
 	std::string errors;
-	EXPECT_TRUE(FileUtils::parseJson("{\"a\": " + nested(900) + "}", &value, &errors)) << errors;
+	EXPECT_TRUE(FileUtils::parseJson("{\"a\": " + nestedArrays(900) + "}", &value, &errors)) << errors;
 
 	value = Json::Value(7);
 	errors.clear();
-	EXPECT_FALSE(FileUtils::parseJson("{\"a\": 1, \"b\": " + nested(1001) + "}", &value, &errors));
+	EXPECT_FALSE(FileUtils::parseJson("{\"a\": 1, \"b\": " + nestedArrays(1001) + "}", &value, &errors));
 	EXPECT_EQ(errors, "Exceeded stackLimit in readValue().");
 	EXPECT_TRUE(value.isNull());
 	EXPECT_TRUE(log.messages.empty());

@@ -12,3 +12,7 @@ Json::Value parseJson(const std::string& text) {
 	EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors << text;
 	return value;
 }
+
+std::string nestedArrays(int depth) {
+	return std::string(static_cast<size_t>(depth), '[') + std::string(static_cast<size_t>(depth), ']');
+}

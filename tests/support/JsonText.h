@@ -7,3 +7,6 @@
 #include <string>
 
 Json::Value parseJson(const std::string& text);
+
+// Arrays nested that many deep ("[[...]]"); the JSON reader refuses more than 1000.
+std::string nestedArrays(int depth);
