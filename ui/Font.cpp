@@ -6,7 +6,6 @@
 #include "ui/GlyphTexture.h"
 
 #include <GL/glew.h>
-#include <GLFW/glfw3.h>
 
 namespace {
 
@@ -32,11 +31,11 @@ FT_Int nearestStrike(FT_Face face, int pixels) {
 	return best;
 }
 
-// The largest texture side, in pixels, that the current context takes; without one, the side every context
-// the engine draws with takes.
+// The largest texture side, in pixels, that the window's context takes; without a window, the side every
+// context the engine draws with takes.
 int largestTextureSide() {
 	GLint side = 0;
-	if(tessary::window != nullptr && glfwGetCurrentContext() != nullptr) {
+	if(tessary::window != nullptr) {
 		glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
 	}
 	return side > 0 ? side : Font::GUARANTEED_TEXTURE_SIZE;

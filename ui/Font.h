@@ -29,13 +29,13 @@ public:
 	static constexpr int MIN_PIXEL_SIZE = 1;      // the pixel sizes FreeType sets as they are asked
 	static constexpr int MAX_PIXEL_SIZE = 0xFFFF;
 	// The texture side in pixels that every OpenGL 3 context takes, the least the engine draws with: the
-	// limit for fonts made while no context is current, which cannot ask the one that will draw them.
+	// limit for fonts made before the window exists, which cannot ask the one that will draw them.
 	static constexpr int GUARANTEED_TEXTURE_SIZE = 1024;
 
 	// Opens the file (face 0) on the engine's FreeType library. A face without a Unicode map uses its first
 	// character map. A file that cannot be opened, a size outside MIN_PIXEL_SIZE to MAX_PIXEL_SIZE, or a size
-	// at which a scalable face's glyphs may outgrow the largest texture (GL_MAX_TEXTURE_SIZE of the current
-	// context, GUARANTEED_TEXTURE_SIZE without one) is logged and leaves the font without a face: it then
+	// at which a scalable face's glyphs may outgrow the largest texture (GL_MAX_TEXTURE_SIZE of the window's
+	// context, GUARANTEED_TEXTURE_SIZE without a window) is logged and leaves the font without a face: it then
 	// serves empty glyphs (no pixels, no advance). Fonts of bitmaps only draw their own strikes at any size.
 	Font(const std::string& path, int size, bool autoRelease);
 	~Font() override;
