@@ -75,58 +75,95 @@ int32_t OpenAL_SoundStream::fillBuffer(ALuint bufferId) {
 	return 1;
 }
 
-bool OpenAL_SoundStream::fillDue(ALuint bufferId, bool wrap) {
-	if(fillBuffer(bufferId) == 0) {
+bool OpenAL_SoundStream::fillDue(size_t slot, bool wrap) {
+	if(fillBuffer(bufferIds[slot]) == 0) {
 		if(!wrap) {
 			return false;
 		}
 		nextChunk = 0;
-		if(fillBuffer(bufferId) == 0) {
+		if(fillBuffer(bufferIds[slot]) == 0) {
 			return false;
 		}
 	}
-	queuedChunks.push_back(nextChunk - 1);
+	queue.push_back({slot, nextChunk - 1});
 	return true;
+}
+
+ALint OpenAL_SoundStream::topUp(bool wrap) {
+	ALint added = 0;
+	for(size_t slot = 0; slot < static_cast<size_t>(BUFFERS_IN_FLIGHT); ++slot) {
+		if(std::any_of(queue.begin(), queue.end(), [slot](const Queued& q) { return q.slot == slot; })) {
+			continue;
+		}
+		if(!fillDue(slot, wrap)) {
+			// A stream that does not loop has its final chunk in the queue: it drains from here.
+			streaming = false;
+			break;
+		}
+		alSourceQueueBuffers(source->sourceId, 1, &bufferIds[slot]);
+		++added;
+	}
+	return added;
+}
+
+void OpenAL_SoundStream::endWithThisPass() {
+	const auto isFinal = [this](const Queued& q) { return q.chunk >= numChunks; };
+	const auto last = std::find_if(queue.begin(), queue.end(), isFinal); // the end of this pass
+	if(last == queue.end() || last + 1 == queue.end()) {
+		return;
+	}
+	ALint processed = 0;
+	alGetSourcei(source->sourceId, AL_BUFFERS_PROCESSED, &processed);
+	if(last - queue.begin() < processed) {
+		// The final chunk has played: the pass heard is the next one, and it plays to its end.
+		return;
+	}
+	// OpenAL takes only played buffers off a queue, so the source is stopped, which counts all of them as
+	// played, and given back the ones up to the final chunk, to start where it was.
+	recycle(processed);
+	ALint offset = 0;
+	alGetSourcei(source->sourceId, AL_SAMPLE_OFFSET, &offset);
+	alSourceStop(source->sourceId);
+	std::vector<ALuint> unqueued(queue.size(), 0);
+	alSourceUnqueueBuffers(source->sourceId, static_cast<ALsizei>(unqueued.size()), unqueued.data());
+	queue.erase(std::find_if(queue.begin(), queue.end(), isFinal) + 1, queue.end());
+	for(const Queued& q : queue) {
+		alSourceQueueBuffers(source->sourceId, 1, &bufferIds[q.slot]);
+	}
+	alSourcei(source->sourceId, AL_SAMPLE_OFFSET, offset);
+	nextChunk = numChunks + 1;
 }
 
 void OpenAL_SoundStream::play(bool loop) {
 	const bool resuming = source->state == AL_PAUSED;
-	bool refill = true;
 	if(resuming) {
-		// Resume: a queue that is still there plays on; an empty one is refilled from where it stopped.
+		// Resume: a queue that is still there plays on; the chunks that are due fill what it lacks.
 		ALint queued = 0;
 		alGetSourcei(source->sourceId, AL_BUFFERS_QUEUED, &queued);
 		ALint held = AL_PAUSED;
 		alGetSourcei(source->sourceId, AL_SOURCE_STATE, &held);
 		if(queued > 0 && held != AL_PAUSED) {
 			// The source had run dry before the pause reached it, so all it holds has played; playing that
-			// queue would start it over. It is taken off, and the chunks that are due fill the ring instead.
+			// queue would start it over. It is taken off (pause stopped the streaming, so nothing is refilled).
 			recycle(queued);
-			queued = 0;
+		} else if(!loop) {
+			endWithThisPass();
 		}
-		refill = queued <= 0;
 	} else {
 		stop();
 	}
 	streaming = true;
-	if(refill) {
-		// A start stops at the end of the file. A resume goes on as the update would: the source may have
-		// run dry right at the end, so a looping stream wraps to chunk 0, and one that does not loop streams
-		// no more.
-		ALsizei filled = 0;
-		while(filled < BUFFERS_IN_FLIGHT) {
-			if(!fillDue(bufferIds[static_cast<size_t>(filled)], resuming && loop)) {
-				streaming = !resuming;
-				break;
-			}
-			++filled;
-		}
-		if(filled == 0 && resuming) {
-			// All of the file has played: the stream ends here.
-			stop();
-			return;
-		}
-		alSourceQueueBuffers(source->sourceId, filled, bufferIds.data());
+	// The source may have run dry right at the end of the file: a looping stream wraps to chunk 0, one that
+	// does not loop streams no more.
+	topUp(loop);
+	if(resuming && queue.empty()) {
+		// All of the file has played: the stream ends here.
+		stop();
+		return;
+	}
+	if(!resuming) {
+		// A start streams on even with all of a short file queued; its first update finds the end.
+		streaming = true;
 	}
 	OpenAL_Sound::play(false);
 	source->looping = loop;
@@ -153,7 +190,7 @@ void OpenAL_SoundStream::stop() {
 		std::vector<ALuint> unqueued(static_cast<size_t>(queued), 0);
 		alSourceUnqueueBuffers(source->sourceId, queued, unqueued.data());
 	}
-	queuedChunks.clear();
+	queue.clear();
 	nextChunk = 0;
 	currentSample = 0;
 	streaming = false;
@@ -162,22 +199,26 @@ void OpenAL_SoundStream::stop() {
 int32_t OpenAL_SoundStream::getCurrentSample() {
 	int64_t position = 0; // values
 	ALint offset = -1;
+	ALint held = AL_STOPPED;
 	if(source->state == AL_PLAYING || source->state == AL_PAUSED) {
 		alGetSourcei(source->sourceId, AL_SAMPLE_OFFSET, &offset);
+		alGetSourcei(source->sourceId, AL_SOURCE_STATE, &held);
 	}
 	if(offset != -1 && (source->state == AL_PLAYING || source->state == AL_PAUSED)) {
 		// OpenAL's offset counts frames from the head of the queue, played buffers not yet taken off
 		// included; the position counts values, two a frame in stereo. The queue may go on past the end of
-		// the file into chunk 0, where the position starts again.
+		// the file into chunk 0, where the position starts again. A source that ran dry before an update
+		// saw it reads offset 0, yet all its queue was heard.
+		const bool ranDry = held == AL_STOPPED;
 		int64_t ahead = static_cast<int64_t>(offset) * valuesPerFrame(); // values past the queue's head
 		int32_t passed = currentSample;                                  // values at the start of a chunk
-		for(uint32_t chunk : queuedChunks) {
-			const int64_t length = chunkLength(chunk);
-			if(ahead < length) {
+		for(const Queued& q : queue) {
+			const int64_t length = chunkLength(q.chunk);
+			if(!ranDry && ahead < length) {
 				break;
 			}
-			ahead -= length;
-			passed = positionAfter(passed, chunk);
+			ahead = ranDry ? 0 : ahead - length;
+			passed = positionAfter(passed, q.chunk);
 		}
 		position = static_cast<int64_t>(passed) + ahead;
 	} else {
@@ -187,8 +228,7 @@ int32_t OpenAL_SoundStream::getCurrentSample() {
 }
 
 ALint OpenAL_SoundStream::recycle(ALint played) {
-	ALint requeued = 0;
-	for(ALint i = 0; i < played; ++i) {
+	for(ALint i = 0; i < played && !queue.empty(); ++i) {
 		ALuint id = 0;
 		alSourceUnqueueBuffers(source->sourceId, 1, &id);
 		if(id == 0) {
@@ -197,23 +237,11 @@ ALint OpenAL_SoundStream::recycle(ALint played) {
 		}
 		// The position moves on by what that buffer held, and back to the start after the final chunk: it
 		// follows what was heard, not what was filled ahead of it.
-		if(!queuedChunks.empty()) {
-			currentSample = positionAfter(currentSample, queuedChunks.front());
-			queuedChunks.pop_front();
-		}
-		if(!streaming) {
-			// A finished or paused stream: the played buffer leaves the queue and nothing is refilled.
-			continue;
-		}
-		if(!fillDue(id, source->looping)) {
-			// A stream that does not loop has played its final chunk into the queue: it drains from here.
-			streaming = false;
-			continue;
-		}
-		alSourceQueueBuffers(source->sourceId, 1, &id);
-		++requeued;
+		currentSample = positionAfter(currentSample, queue.front().chunk);
+		queue.pop_front();
 	}
-	return requeued;
+	// A finished or paused stream only lets its played buffers leave the queue.
+	return streaming ? topUp(source->looping) : 0;
 }
 
 void OpenAL_SoundStream::update(Step* step) {

@@ -34,9 +34,12 @@ public:
 	// queue (in frames, so twice that many values in stereo), back to 0 where the queue passes the end of the
 	// file; -1 for a stream at its start; never past the last value of the file.
 	int32_t getCurrentSample() override;
-	// Resumes a paused stream where it was; otherwise starts again from chunk 0. A paused stream whose queue
-	// has all played goes on with the chunks that are due, wrapping to chunk 0 when looping; one that does
-	// not loop and has nothing left ends (stops) instead.
+	// Resumes a paused stream where it was; otherwise starts again from chunk 0. Either way the four buffers
+	// in flight are filled with the chunks that are due, wrapping to chunk 0 when looping, so a short file
+	// loops with as much queued as a long one. A paused stream whose queue has all played goes on from the
+	// chunks that are due; one that does not loop and has nothing left ends (stops) instead. A stream resumed
+	// without looping ends with the pass it is in: the start of the next pass, queued while it looped, is
+	// taken off again.
 	void play(bool loop) override;
 	void pause() override;
 	// Empties the queue and rewinds to chunk 0.
@@ -51,18 +54,29 @@ public:
 	void update(Step* step) override;
 
 private:
-	std::deque<uint32_t> queuedChunks; // the chunk each queued buffer holds, head of the queue first
+	struct Queued {
+		size_t slot;    // index of the buffer in the ring
+		uint32_t chunk; // the chunk it holds
+	};
+	std::deque<Queued> queue; // the buffers queued on the source, head first
 
 	OpenAL_Buffer* decoded(); // the decoded file, held in the source
 	int32_t valuesPerFrame(); // 2 for a stereo file, else 1
 	int64_t chunkLength(uint32_t chunk); // values in that chunk: the final one holds the rest
 	// The position (values) once the chunk has played from it: past its end, or 0 after the final chunk.
 	int32_t positionAfter(int32_t position, uint32_t chunk);
-	// Fills the buffer with the chunk that is due and notes it as the newest of the queue; when the data is
-	// exhausted, wraps to chunk 0 if asked to. False when nothing was filled.
-	bool fillDue(ALuint bufferId, bool wrap);
+	// Fills that buffer of the ring with the chunk that is due and notes it as the newest of the queue; when
+	// the data is exhausted, wraps to chunk 0 if asked to. False when nothing was filled.
+	bool fillDue(size_t slot, bool wrap);
+	// Fills each of the four buffers in flight that is not queued with the chunk that is due (wrapping to
+	// chunk 0 when asked to) and queues it; streaming ends when the data runs out first. Returns how many
+	// were queued.
+	ALint topUp(bool wrap);
 	// Takes that many played buffers off the head of the queue, counting them in the position, and while
-	// streaming refills each with the chunk that is due (wrapping when looping) and queues it again.
-	// Returns how many were queued again.
+	// streaming tops the queue up again (wrapping when looping). Returns how many were queued.
 	ALint recycle(ALint played);
+	// For a paused stream about to resume without looping: when its queue goes on past the final chunk into
+	// the next pass and the final chunk has not played yet, the source is stopped and given back the queue up
+	// to the final chunk, at the offset it was at. Nothing is filled after it.
+	void endWithThisPass();
 };

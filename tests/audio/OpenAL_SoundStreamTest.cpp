@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,11 +31,13 @@ void writeTone(const std::string& path, int values) {
 	ASSERT_TRUE(SoundFile::write(path, SoundFile::tone(values, 1, 1000.0, 0.5), 1));
 }
 
-// Frames summed over all runs.
-size_t soundingFrames(const std::vector<Recording::Run>& runs) {
+// Frames summed over all runs, from the given frame on.
+size_t soundingFrames(const std::vector<Recording::Run>& runs, int64_t from = 0) {
 	size_t total = 0;
 	for(const Recording::Run& run : runs) {
-		total += run.end - run.begin;
+		if(static_cast<int64_t>(run.end) > from) {
+			total += run.end - std::max<size_t>(run.begin, static_cast<size_t>(from));
+		}
 	}
 	return total;
 }
@@ -162,10 +165,62 @@ TEST_F(OpenAL_SoundStreamTest, loopedStreamWrapsWithoutGaps) {
 		ASSERT_FALSE(runs.empty());
 		EXPECT_TRUE(played.holds(runs.front().begin, 2 * EDGE_FRAMES)) << runs.front().begin;
 		EXPECT_LE(static_cast<int64_t>(runs.back().end), stopped.to + static_cast<int64_t>(2 * EDGE_FRAMES));
-		// A file shorter than the four buffers in flight is queued whole: beyond the chunk playing, the queue
-		// holds the rest of the file. The sound lasts until the stop.
+		// Beyond the chunk playing, the four buffers in flight hold at least the rest of the file. The sound
+		// lasts until the stop.
 		EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(values - CHUNK), {-1, -1}, &stopped),
 		          std::vector<size_t>{});
+	}
+}
+
+// A file of fewer chunks than the buffers in flight, or shorter than one chunk, loops as a long one does: a
+// looping start fills all four buffers, wrapping as often as it takes, and so does every refill, so there is no
+// break at the wraps. The file is a square wave, which never passes through 0: any silent frame between the
+// first and the last sounding one is a gap.
+TEST_F(OpenAL_SoundStreamTest, shortFileLoopsWithoutGaps) {
+	struct Case {
+		int frames;
+		int channels;
+	};
+	const Case cases[] = {{441, 1}, {1000, 2}, {3000, 1}, {4510, 1}};
+	for(const Case& c : cases) {
+		SCOPED_TRACE(std::to_string(c.frames) + " frames, " + std::to_string(c.channels) + " channels");
+		std::vector<int16_t> square(static_cast<size_t>(c.frames * c.channels));
+		for(size_t i = 0; i < square.size(); ++i) {
+			square[i] = (i / static_cast<size_t>(c.channels)) / 10 % 2 ? 12000 : -12000;
+		}
+		ASSERT_TRUE(SoundFile::write("short.wav", square, c.channels));
+		auto* stream = new OpenAL_SoundStream("short.wav", CHUNK, 4, "music");
+		stream->play(true);
+		EXPECT_EQ(sourceInt(stream->source->sourceId, AL_BUFFERS_QUEUED), 4);
+		pumpMixed(0.5, {stream});
+		const Span stopped = around([&] { stream->stop(); });
+		pumpMixed(0.05, {});
+		delete stream;
+
+		// The least the three buffers after the one playing hold, in frames: the chunks follow each other
+		// round the file.
+		const int chunkFrames = CHUNK / c.channels;
+		std::vector<int> chunks(static_cast<size_t>(c.frames / chunkFrames), chunkFrames);
+		chunks.push_back(c.frames % chunkFrames);
+		size_t held = SIZE_MAX;
+		for(size_t i = 0; i < chunks.size(); ++i) {
+			size_t next = 0;
+			for(size_t k = 1; k <= 3; ++k) {
+				next += static_cast<size_t>(chunks[(i + k) % chunks.size()]);
+			}
+			held = std::min(held, next);
+		}
+		const Recording mix = finishRecording();
+		const auto runs = mix.runs(1e-4f, 0.0);
+		ASSERT_FALSE(runs.empty());
+		EXPECT_TRUE(stopped.holds(runs.back().end, 2 * EDGE_FRAMES)) << runs.back().end;
+		std::vector<size_t> gaps; // where they start
+		for(size_t i = 1; i < runs.size(); ++i) {
+			if(!mix.mixerOutranUpdates(runs[i - 1].end, held)) {
+				gaps.push_back(runs[i - 1].end);
+			}
+		}
+		EXPECT_EQ(gaps, std::vector<size_t>{});
 	}
 }
 
@@ -216,6 +271,7 @@ TEST_F(OpenAL_SoundStreamTest, sourceThatRanDryPlaysOnFromTheChunksDue) {
 	stream->play(false);
 	ASSERT_TRUE(pumpUntil([&] { return sourceInt(id, AL_SOURCE_STATE) == AL_STOPPED; }, {}));
 	EXPECT_EQ(sourceInt(id, AL_BUFFERS_PROCESSED), 4);
+	EXPECT_EQ(stream->getCurrentSample(), 4 * CHUNK) << "all four chunks were heard";
 	pumpMixed(0.05, {});
 	const Span restarted = around([&] { updateNow({stream}); });
 	EXPECT_FALSE(stream->streaming) << "the refill reached the end";
@@ -356,19 +412,45 @@ TEST_F(OpenAL_SoundStreamTest, resumeAtTheEndWrapsOrEnds) {
 		const auto runs = mix.runs();
 		ASSERT_FALSE(runs.empty());
 		if(c.loop) {
-			size_t heardAfter = 0; // frames sounding from the resume on
-			for(const Recording::Run& run : runs) {
-				if(static_cast<int64_t>(run.end) > resumed.from) {
-					heardAfter += run.end - std::max<size_t>(run.begin, static_cast<size_t>(resumed.from));
-				}
-			}
-			EXPECT_GT(static_cast<double>(heardAfter), 0.5 * RATE) << "it plays on after the resume";
+			EXPECT_GT(static_cast<double>(soundingFrames(runs, resumed.from)), 0.5 * RATE)
+			    << "it plays on after the resume";
 			// Beyond the chunk playing the ring holds two more and the empty final one.
 			EXPECT_EQ(gapsOfTheStream(mix, 2 * CHUNK, {paused.from, resumed.to}, &stopped), std::vector<size_t>{});
 		} else {
 			EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), values, EDGE_FRAMES * runs.size())
 			    << "every chunk plays once";
 		}
+	}
+}
+
+// A looping stream resumed without looping ends with the pass it is in, as a simple sound does, though its
+// queue already went on into the next pass: paused in its last full chunk, or in a file shorter than a chunk
+// (every buffer in flight holds all of it), it plays the rest of the file and stops. Each case has its own mix.
+TEST_F(OpenAL_SoundStreamTest, loopingStreamResumedWithoutLoopEndsWithItsPass) {
+	struct Case {
+		int values;
+		int pauseAfter; // values heard
+	};
+	const Case cases[] = {{6 * CHUNK + 1000, 5 * CHUNK + 200}, {3000, 1000}};
+	for(const Case& c : cases) {
+		SCOPED_TRACE("values " + std::to_string(c.values));
+		writeTone("stream.wav", c.values);
+		auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
+		stream->play(true);
+		ASSERT_TRUE(pumpUntil([&] { return stream->getCurrentSample() > c.pauseAfter; }, {stream}));
+		stream->pause();
+		const int32_t position = stream->getCurrentSample();
+		const Span resumed = around([&] { stream->play(false); });
+		EXPECT_EQ(stream->getCurrentSample(), position) << "it resumes where it was";
+		ASSERT_TRUE(pumpUntil([&] { return stream->source->state == AL_STOPPED; }, {stream}));
+		pumpMixed(0.05, {stream});
+		delete stream;
+
+		const Recording mix = finishRecording();
+		const auto runs = mix.runs();
+		// When the pause came after a wrap was heard, the pass it is in is the next one, and it plays whole.
+		EXPECT_NEAR(static_cast<double>(soundingFrames(runs, resumed.from)), c.values - position,
+		            EDGE_FRAMES * runs.size());
 	}
 }
 
@@ -594,7 +676,8 @@ TEST_F(OpenAL_SoundStreamTest, destructorFreesRingSourceAndDecodedFile) {
 }
 
 // Without an audio device OpenAL answers nothing; every value the stream asks OpenAL for starts out as "none",
-// so the ids stay 0, nothing counts as played and the refill loop never runs.
+// so the ids stay 0, nothing counts as played and the refill loop never runs. Play fills the four buffers in
+// flight, the three chunks of the file and chunk 0 again, as it would with a device.
 TEST_F(OpenAL_SoundStreamTest, withoutDeviceEverythingStaysAtRest) {
 	writeTone("stream.wav", 10000);
 	blockDevice();
@@ -608,13 +691,13 @@ TEST_F(OpenAL_SoundStreamTest, withoutDeviceEverythingStaysAtRest) {
 	EXPECT_EQ(stream->source->buffer->numSamples, 10000) << "the file is still decoded";
 
 	stream->play(true);
-	EXPECT_EQ(stream->nextChunk, 3u);
+	EXPECT_EQ(stream->nextChunk, 1u);
 	for(int i = 0; i < 5; ++i) {
 		stream->update(&tessary::step);
 	}
 	EXPECT_EQ(stream->source->state, AL_STOPPED);
 	EXPECT_EQ(stream->currentSample, 0);
-	EXPECT_EQ(stream->nextChunk, 3u);
+	EXPECT_EQ(stream->nextChunk, 1u);
 	EXPECT_EQ(stream->getCurrentSample(), -1);
 	stream->stop();
 	delete stream;
