@@ -331,6 +331,7 @@ TEST(DriftwingTest, playedLikeAPerson) {
 	std::vector<RedPixels> restShots;
 	Clock::time_point playing; // the first screenshot: the scene, and with it the music, had started by then
 	std::ostringstream restSeen;
+	bool skyAtRest = false;
 	for(int shot = 0; shot < 200 && rest.width == 0; ++shot) {
 		Image image = screenshot(hasEnded);
 		ASSERT_GT(image.width, 0) << "F12 wrote no screenshot\n" << TempDir::readFile("game.log");
@@ -343,6 +344,7 @@ TEST(DriftwingTest, playedLikeAPerson) {
 		if(red.count() <= 2000) {
 			continue; // the ship mostly hidden, or the picture taken before the first frame was drawn
 		}
+		skyAtRest = skyAtRest || (isSky(image.at(20, 20)) && isSky(image.at(image.width - 20, 20)));
 		const size_t last = restShots.size() - 1;
 		for(size_t first = 0; first + 1 < last && rest.width == 0; ++first) {
 			bool still = restShots[first].at == red.at;
@@ -363,9 +365,9 @@ TEST(DriftwingTest, playedLikeAPerson) {
 	const int w = rest.width;
 	const int h = rest.height;
 
-	// Sky in the top corners, beside the label.
-	EXPECT_TRUE(isSky(rest.at(20, 20)));
-	EXPECT_TRUE(isSky(rest.at(w - 20, 20)));
+	// Sky in the top corners, beside the label. A ring or a puff passing the camera can cover a corner in any
+	// one picture, so the sky must show in both in at least one picture of the scene at rest.
+	EXPECT_TRUE(skyAtRest) << "no sky in the top corners at rest";
 	// Clouds over most of the lower half.
 	long cloud = countIn(rest, 0, h / 2, w, h, isCloud);
 	EXPECT_GT(cloud, static_cast<long>(w) * (h / 2) / 2) << "cloud pixels";
@@ -380,10 +382,13 @@ TEST(DriftwingTest, playedLikeAPerson) {
 
 	// Holding Right: the ship leans right (its right side lower on the screen). It takes a few steps to get
 	// there, and a puff can tip a single picture either way, so the lean must show in three pictures in a row.
+	// The view itself stays level, with the sky in the top left corner, which the puffs and rings the ship
+	// leaves behind on that side can cover in any one picture: it must show in at least one of the three.
 	xdotool("keydown Right");
 	Image leaning;
 	RedPixels leaningRed;
 	int inARow = 0;
+	bool skyInRow = false;
 	std::ostringstream leaningSeen;
 	for(int shot = 0; shot < 100 && inARow < 3; ++shot) {
 		leaning = screenshot(hasEnded);
@@ -392,15 +397,21 @@ TEST(DriftwingTest, playedLikeAPerson) {
 		}
 		leaningRed = shipRed(leaning);
 		leaningSeen << " " << leaningRed.count() << "/" << leaningRed.tilt;
-		inARow = leaningRed.count() > 500 && leaningRed.tilt > 15.0 ? inARow + 1 : 0;
+		if(leaningRed.count() > 500 && leaningRed.tilt > 15.0) {
+			skyInRow = skyInRow || isSky(leaning.at(20, 20));
+			++inARow;
+		} else {
+			skyInRow = false;
+			inARow = 0;
+		}
 	}
 	xdotool("keyup Right");
 	ASSERT_EQ(leaning.width, 1728) << "F12 wrote no screenshot while Right was held";
 	EXPECT_EQ(inARow, 3) << "holding Right; red pixels/tilt:" << leaningSeen.str();
-	if(inARow < 3) {
+	if(inARow < 3 || !skyInRow) {
 		saveMarked(leaning, leaningRed, "driftwing-leaning-failed.png");
 	}
-	EXPECT_TRUE(isSky(leaning.at(20, 20)));
+	EXPECT_TRUE(skyInRow) << "no sky in the top left corner while leaning";
 
 	// For the README: the leaning ship.
 	fs::path png = fs::path(env("DRIFTWING_BINARY_DIR")) / "driftwing-screenshot.png";
