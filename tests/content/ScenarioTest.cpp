@@ -97,6 +97,7 @@ TEST_F(ScenarioTest, filesWhatTheFileDeclaresAndReportsWhatItCannotRead) {
 	};
 	// Nested deeper than the JSON reader takes (its stack limit is 1000), inside an otherwise good entry.
 	const std::string tooDeep = R"({"assets": [{"type": "probe", "id": "a", "tag": )" + nestedArrays(1001) + "}]}";
+	const std::string tooDeepError = "JSON parse failed: " + TOO_DEEP_ERROR;
 	const Case cases[] = {
 		{"valid", R"({"assets": [
 			{"type": "probe", "id": "b", "tag": "1"},
@@ -109,7 +110,7 @@ TEST_F(ScenarioTest, filesWhatTheFileDeclaresAndReportsWhatItCannotRead) {
 		{"empty list", R"({"assets": []})", {}, {}},
 		{"not JSON", R"({"assets": [)", {},
 			{"JSON parse failed: * Line 1, Column 13\n  Syntax error: value, object or array expected.\n"}},
-		{"nested too deep", tooDeep.c_str(), {}, {"JSON parse failed: Exceeded stackLimit in readValue()."}},
+		{"nested too deep", tooDeep.c_str(), {}, {tooDeepError}},
 		{"missing file", nullptr, {},
 			{"File \"scenario.json\" could not be opened for reading.",
 			 "JSON parse failed: * Line 1, Column 1\n  Syntax error: value, object or array expected.\n"}},

@@ -64,8 +64,6 @@ std::string notAbove(const std::string& name) {
 
 const std::string FPS_INVALID = "Config value \"fps\" must be a finite number of at least 1; the default is used.";
 
-const std::string TOO_DEEP_ERROR = "Exceeded stackLimit in readValue().";
-
 struct ConfigCase {
 	const char* name;
 	std::optional<std::string> file; // data/config.json before start-up; none: the first run

@@ -95,7 +95,7 @@ TEST_F(FileUtilsTest, parseJsonRefusesTextNestedTooDeep) {
 	value = Json::Value(7);
 	errors.clear();
 	EXPECT_FALSE(FileUtils::parseJson("{\"a\": 1, \"b\": " + nestedArrays(1001) + "}", &value, &errors));
-	EXPECT_EQ(errors, "Exceeded stackLimit in readValue().");
+	EXPECT_EQ(errors, TOO_DEEP_ERROR);
 	EXPECT_TRUE(value.isNull());
 	EXPECT_TRUE(log.messages.empty());
 }
