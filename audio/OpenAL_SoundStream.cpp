@@ -198,13 +198,13 @@ void OpenAL_SoundStream::stop() {
 
 int32_t OpenAL_SoundStream::getCurrentSample() {
 	int64_t position = 0; // values
-	ALint offset = -1;
+	ALint offset = -1; // stays so unless the source plays or is paused and OpenAL answers
 	ALint held = AL_STOPPED;
 	if(source->state == AL_PLAYING || source->state == AL_PAUSED) {
 		alGetSourcei(source->sourceId, AL_SAMPLE_OFFSET, &offset);
 		alGetSourcei(source->sourceId, AL_SOURCE_STATE, &held);
 	}
-	if(offset != -1 && (source->state == AL_PLAYING || source->state == AL_PAUSED)) {
+	if(offset != -1) {
 		// OpenAL's offset counts frames from the head of the queue, played buffers not yet taken off
 		// included; the position counts values, two a frame in stereo. The queue may go on past the end of
 		// the file into chunk 0, where the position starts again. A source that ran dry before an update

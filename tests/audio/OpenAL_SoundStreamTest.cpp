@@ -44,13 +44,12 @@ size_t soundingFrames(const std::vector<Recording::Run>& runs, int64_t from = 0)
 
 class OpenAL_SoundStreamTest : public AudioFixture {
 protected:
-	// Where the silent gaps between the runs start that the stream is to blame for: a stream holding the
+	// Where the silent gaps between the mix's runs start that the stream is to blame for: a stream holding the
 	// given frames queued beyond what plays runs dry on its own only when the mixer, catching up, wrote more
 	// than that between the updates (see Recording::mixerOutranUpdates). A gap overlapping `own` is the test's doing.
 	// With a stop given, silence between the last run and the stop is a gap too.
-	static std::vector<size_t> gapsOfTheStream(const Recording& mix, size_t heldFrames, Span own = {-1, -1},
-	                                           const Span* stop = nullptr) {
-		const std::vector<Recording::Run> runs = mix.runs();
+	static std::vector<size_t> gapsOfTheStream(const Recording& mix, const std::vector<Recording::Run>& runs,
+	                                           size_t heldFrames, Span own = {-1, -1}, const Span* stop = nullptr) {
 		std::vector<size_t> found;
 		const auto blame = [&](size_t start, int64_t end) {
 			const bool ours = static_cast<int64_t>(start) <= own.to + static_cast<int64_t>(2 * EDGE_FRAMES) &&
@@ -167,7 +166,7 @@ TEST_F(OpenAL_SoundStreamTest, loopedStreamWrapsWithoutGaps) {
 		EXPECT_LE(static_cast<int64_t>(runs.back().end), stopped.to + static_cast<int64_t>(2 * EDGE_FRAMES));
 		// Beyond the chunk playing, the four buffers in flight hold at least the rest of the file. The sound
 		// lasts until the stop.
-		EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(values - CHUNK), {-1, -1}, &stopped),
+		EXPECT_EQ(gapsOfTheStream(mix, runs, static_cast<size_t>(values - CHUNK), {-1, -1}, &stopped),
 		          std::vector<size_t>{});
 	}
 }
@@ -214,13 +213,7 @@ TEST_F(OpenAL_SoundStreamTest, shortFileLoopsWithoutGaps) {
 		const auto runs = mix.runs(1e-4f, 0.0);
 		ASSERT_FALSE(runs.empty());
 		EXPECT_TRUE(stopped.holds(runs.back().end, 2 * EDGE_FRAMES)) << runs.back().end;
-		std::vector<size_t> gaps; // where they start
-		for(size_t i = 1; i < runs.size(); ++i) {
-			if(!mix.mixerOutranUpdates(runs[i - 1].end, held)) {
-				gaps.push_back(runs[i - 1].end);
-			}
-		}
-		EXPECT_EQ(gaps, std::vector<size_t>{});
+		EXPECT_EQ(gapsOfTheStream(mix, runs, held), std::vector<size_t>{});
 	}
 }
 
@@ -256,7 +249,7 @@ TEST_F(OpenAL_SoundStreamTest, streamWithoutLoopPlaysOnceAndStaysStopped) {
 		EXPECT_TRUE(played.holds(runs.front().begin, 2 * EDGE_FRAMES)) << runs.front().begin;
 		EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), frames, EDGE_FRAMES * runs.size());
 		// Beyond the chunk playing, a full queue holds three more.
-		EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(3 * chunkFrames)), std::vector<size_t>{});
+		EXPECT_EQ(gapsOfTheStream(mix, runs, static_cast<size_t>(3 * chunkFrames)), std::vector<size_t>{});
 	}
 }
 
@@ -334,7 +327,7 @@ TEST_F(OpenAL_SoundStreamTest, pauseAndResumeLoseNoChunk) {
 		EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), static_cast<double>(RATE), EDGE_FRAMES * runs.size())
 		    << "every chunk plays once";
 		const Span pause = {paused.from, resumed.to};
-		EXPECT_EQ(gapsOfTheStream(mix, 3 * CHUNK, pause), std::vector<size_t>{});
+		EXPECT_EQ(gapsOfTheStream(mix, runs, 3 * CHUNK, pause), std::vector<size_t>{});
 		const auto silent = std::find_if(runs.begin() + 1, runs.end(), [&](const Recording::Run& run) {
 			return static_cast<int64_t>(run.begin) + static_cast<int64_t>(2 * EDGE_FRAMES) >= resumed.from;
 		});
@@ -415,7 +408,8 @@ TEST_F(OpenAL_SoundStreamTest, resumeAtTheEndWrapsOrEnds) {
 			EXPECT_GT(static_cast<double>(soundingFrames(runs, resumed.from)), 0.5 * RATE)
 			    << "it plays on after the resume";
 			// Beyond the chunk playing the ring holds two more and the empty final one.
-			EXPECT_EQ(gapsOfTheStream(mix, 2 * CHUNK, {paused.from, resumed.to}, &stopped), std::vector<size_t>{});
+			EXPECT_EQ(gapsOfTheStream(mix, runs, 2 * CHUNK, {paused.from, resumed.to}, &stopped),
+			          std::vector<size_t>{});
 		} else {
 			EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), values, EDGE_FRAMES * runs.size())
 			    << "every chunk plays once";
@@ -574,7 +568,7 @@ TEST_F(OpenAL_SoundStreamTest, oddChunksOfAStereoFilePlayTheFileOnce) {
 	ASSERT_FALSE(runs.empty()) << "the stream played nothing";
 	EXPECT_TRUE(played.holds(runs.front().begin, 2 * EDGE_FRAMES)) << runs.front().begin;
 	EXPECT_NEAR(static_cast<double>(soundingFrames(runs)), frames, EDGE_FRAMES * runs.size());
-	EXPECT_EQ(gapsOfTheStream(mix, static_cast<size_t>(3 * CHUNK / 2)), std::vector<size_t>{});
+	EXPECT_EQ(gapsOfTheStream(mix, runs, static_cast<size_t>(3 * CHUNK / 2)), std::vector<size_t>{});
 	// The left side of the mix carries the tone all along, the right side next to nothing.
 	const std::vector<float> sides = SoundFile::readFloat(wavePath());
 	ASSERT_EQ(sides.size(), 2 * mix.frames.size()) << "a stereo mix";
