@@ -87,6 +87,11 @@ void Game::performLoopStep() {
 	glfwPollEvents();
 	static_cast<NodeUpdatable*>(this)->update(&tessary::step);
 	draw();
+	// Shots read the frame just drawn, at the size it was drawn at: after the swap the back buffer's content
+	// is undefined, and a resize since the last frame has replaced it with one of another size.
+	for(; screenshotsRequested > 0; --screenshotsRequested) {
+		saveScreenshot();
+	}
 	glfwSwapBuffers(tessary::window);
 	keyboard->update();
 	mouse->update();
@@ -229,6 +234,10 @@ void Game::unload() {
 }
 
 void Game::takeScreenshot() {
+	++screenshotsRequested;
+}
+
+void Game::saveScreenshot() {
 	int width = viewportWidth;
 	int height = viewportHeight;
 	std::vector<unsigned char> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);

@@ -42,6 +42,7 @@ public:
 	int viewportHeight = 0;
 	int keySequencePosition = 0;     // 0-9: the next key awaited in the hidden sequence
 	bool keySequenceFlag = false;    // toggled by the hidden sequence
+	int screenshotsRequested = 0;    // shots asked for and not yet saved; saved with the step's frame
 
 	Game(Scene* firstScene, bool isRunning, const std::string& firstSceneKey);
 	~Game() override;
@@ -60,8 +61,11 @@ public:
 	void printFps();
 	void load() override;
 	void unload() override;
-	// Saves the default frame buffer as "data/screenshots/<timestamp>.tga"; later shots in the same second
-	// get "_2", "_3", ... before ".tga", and no existing file is written over. A file that cannot be written
-	// whole (a full disk) is removed and reported as not saved.
+	// Asks for a shot of the frame this step draws: performLoopStep saves it after the drawing, before the
+	// swap. Each call is one shot; a call between steps is saved with the next step's frame.
 	void takeScreenshot();
+	// Saves the default frame buffer at the current viewport as "data/screenshots/<timestamp>.tga"; later
+	// shots in the same second get "_2", "_3", ... before ".tga", and no existing file is written over. A file
+	// that cannot be written whole (a full disk) is removed and reported as not saved.
+	void saveScreenshot();
 };

@@ -139,6 +139,7 @@ protected:
 		keyboard->pressedKeys.clear();
 		keyboard->justPressedKeys.clear();
 		keyboard->justReleasedKeys.clear();
+		resetLoop(); // tests that run loop steps leave the step record and clock as they found them
 		tessary::deltaTimeCorrection = savedCorrection;
 		EngineFixture::TearDown();
 	}
@@ -173,18 +174,23 @@ TEST_F(SceneTest, HasOneDefaultCameraUnderAWrappingTransform) {
 TEST_F(SceneTest, F12TakesOneScreenshotWhenItGoesDown) {
 	LogCapture log;
 	Keyboard* keyboard = Keyboard::getInstance();
+	resetLoop();
+	game->printFpsEnabled = false;
+	// One step of the game loop, in which the scene updates and the shot is saved with the step's frame.
+	const auto step = [&]() {
+		glfwSetTime(glfwGetTime() + 0.05);
+		game->performLoopStep();
+	};
 
 	// Nothing pressed, or another key: no screenshot.
 	keyboard->keyDownListener(GLFW_KEY_F11);
-	scene->update(&tessary::step);
-	keyboard->update();
+	step();
 	EXPECT_EQ(savedScreenshots(log), 0u);
 	EXPECT_TRUE(screenshotFiles().empty());
 
 	// Just pressed: one, written as a file of the window's size.
 	keyboard->keyDownListener(GLFW_KEY_F12);
-	scene->update(&tessary::step);
-	keyboard->update();
+	step();
 	EXPECT_EQ(savedScreenshots(log), 1u);
 	std::vector<std::filesystem::path> files = screenshotFiles();
 	ASSERT_EQ(files.size(), 1u);
@@ -193,28 +199,23 @@ TEST_F(SceneTest, F12TakesOneScreenshotWhenItGoesDown) {
 
 	// Held over the following steps: no more.
 	for(int i = 0; i < 3; ++i) {
-		scene->update(&tessary::step);
-		keyboard->update();
+		step();
 	}
 	EXPECT_EQ(savedScreenshots(log), 1u);
 
 	// Released and pressed again: another.
 	keyboard->keyUpListener(GLFW_KEY_F12);
-	scene->update(&tessary::step);
-	keyboard->update();
+	step();
 	keyboard->keyDownListener(GLFW_KEY_F12);
-	scene->update(&tessary::step);
-	keyboard->update();
+	step();
 	EXPECT_EQ(savedScreenshots(log), 2u);
 
 	// A quick tap, down and up again before the next step: another.
 	keyboard->keyUpListener(GLFW_KEY_F12);
-	scene->update(&tessary::step);
-	keyboard->update();
+	step();
 	keyboard->keyDownListener(GLFW_KEY_F12);
 	keyboard->keyUpListener(GLFW_KEY_F12);
-	scene->update(&tessary::step);
-	keyboard->update();
+	step();
 	EXPECT_EQ(savedScreenshots(log), 3u);
 	EXPECT_EQ(screenshotFiles().size(), 3u); // each in its own file, however close together
 	EXPECT_TRUE(log.errors().empty());

@@ -1,9 +1,12 @@
 // Screenshots: the TGA file of a small window drawn in known colours, the log texts, the names of shots
 // within one second and beside earlier files, a folder that cannot be written, a disk that fills during the
 // write, and the time stamp that names the file. Runs in a real 4 x 3 window (64 x 48 for the full disk).
+// Shots taken through the loop step are the frame drawn in that step, also while the window changes size.
 
 #include "core/Game.h"
+#include "core/Keyboard.h"
 #include "core/Scene.h"
+#include "core/Step.h"
 #include "core/Tessary.h"
 #include "core/Timestamp.h"
 #include "support/EngineFixture.h"
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -110,7 +114,7 @@ protected:
 		game->setViewport(0, 0, width, height);
 		drawRegions();
 		stampBefore = tessary::getTimestamp();
-		game->takeScreenshot();
+		game->saveScreenshot();
 		stampAfter = tessary::getTimestamp();
 	}
 
@@ -245,8 +249,8 @@ TEST_F(ScreenshotTest, ShotsWithinOneSecondAreAllKept) {
 	const std::string stamp = withinOneSecond([&](const std::string&) {
 		log.messages.clear();
 		drawAndSave();
-		game->takeScreenshot();
-		game->takeScreenshot();
+		game->saveScreenshot();
+		game->saveScreenshot();
 	});
 	const std::vector<std::string> names = {stamp + ".tga", stamp + "_2.tga", stamp + "_3.tga"};
 	ASSERT_EQ(screenshotNames(), names);
@@ -371,4 +375,146 @@ TEST(TimestampTest, WithoutArgumentUsesTheCurrentTime) {
 	std::string now = tessary::getTimestamp();
 	std::string after = tessary::getTimestamp(std::time(nullptr));
 	EXPECT_TRUE(now == before || now == after) << now;
+}
+
+namespace {
+
+// Each step's frame in its own colour, over the whole window: red and green count the step, blue is fixed.
+Rgb stepColour(uint64_t cycle) {
+	return {static_cast<unsigned char>(cycle & 0xFF), static_cast<unsigned char>((cycle * 37) & 0xFF), 0x5A};
+}
+
+class StepColourScene : public Scene {
+public:
+	StepColourScene() : Scene(nullptr) {}
+	void render(MatrixStack*, RenderOptions*) override {
+		drawnCycle = tessary::step.cycles;
+		const Rgb colour = stepColour(drawnCycle);
+		glDisable(GL_SCISSOR_TEST);
+		glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
+		glClear(GL_COLOR_BUFFER_BIT);
+	}
+	uint64_t drawnCycle = 0; // the step whose frame was drawn last
+};
+
+class NoSplashGame : public Game {
+public:
+	using Game::Game;
+	void addSplashes() override {}
+};
+
+// Screenshots taken through the real loop step, in a window the test resizes.
+class ScreenshotLoopTest : public EngineFixture {
+protected:
+	void SetUp() override {
+		writeConfig(R"({"resolution": {"x": 320, "y": 240}, "fps": 50})");
+		EngineFixture::SetUp();
+		resetLoop();
+		scene = new StepColourScene();
+		game = std::make_unique<NoSplashGame>(scene, true, "colours");
+		scene->game = game.get();
+		game->printFpsEnabled = false;
+		game->init();
+	}
+	void TearDown() override {
+		game.reset();
+		resetLoop();
+		EngineFixture::TearDown();
+	}
+
+	// Runs one step of the loop, whatever the clock says.
+	void step() {
+		glfwSetTime(glfwGetTime() + 0.05);
+		const uint64_t before = tessary::step.cycles;
+		game->performLoopStep();
+		ASSERT_EQ(tessary::step.cycles, before + 1);
+	}
+
+	// Resizes the window and waits until the X server has done it.
+	static void resize(int width, int height) {
+		glfwSetWindowSize(tessary::window, width, height);
+		int w = 0;
+		int h = 0;
+		for(int i = 0; i < 200 && (w != width || h != height); ++i) {
+			glfwGetWindowSize(tessary::window, &w, &h);
+		}
+		ASSERT_EQ(w, width);
+		ASSERT_EQ(h, height);
+	}
+
+	StepColourScene* scene = nullptr; // owned by game
+	std::unique_ptr<Game> game;
+};
+
+} // namespace
+
+// F12 in the step in which the window changes size: the shot is that step's frame, whole and at the size
+// that frame was drawn at, the one the window shows; never a crash, a black picture or a picture cut off.
+TEST_F(ScreenshotLoopTest, AShotIsTheFrameDrawnInItsOwnStepAsTheWindowChangesSize) {
+	struct Case {
+		const char* name;
+		int width, height;
+	};
+	const Case cases[] = {
+	    {"the same size", 320, 240},
+	    {"smaller", 300, 200},
+	    {"narrower only", 200, 200},
+	    {"lower only", 200, 120},
+	    {"larger", 360, 260},
+	};
+	Keyboard* keyboard = Keyboard::getInstance();
+	step();
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		std::filesystem::remove_all("data/screenshots");
+		std::filesystem::create_directory("data/screenshots");
+		LogCapture log;
+		resize(c.width, c.height);
+		keyboard->keyDownListener(GLFW_KEY_F12);
+		step();
+		keyboard->keyUpListener(GLFW_KEY_F12);
+		const uint64_t shotCycle = scene->drawnCycle;
+		ASSERT_EQ(shotCycle, tessary::step.cycles);
+		step(); // the next frame, in another colour, is not the shot
+
+		const std::vector<std::filesystem::path> files = screenshotFiles();
+		ASSERT_EQ(files.size(), 1u);
+		EXPECT_EQ(log.infos(), (std::vector<std::string>{"Screenshot \"data/screenshots/" + files[0].filename().string() + "\" saved"}));
+		const std::string bytes = TempDir::readFile(files[0].string());
+		ASSERT_EQ(bytes.size(), 18u + static_cast<size_t>(c.width) * c.height * 4u);
+		EXPECT_EQ(static_cast<unsigned char>(bytes[12]) | static_cast<unsigned char>(bytes[13]) << 8, c.width);
+		EXPECT_EQ(static_cast<unsigned char>(bytes[14]) | static_cast<unsigned char>(bytes[15]) << 8, c.height);
+		const Rgb colour = stepColour(shotCycle);
+		const unsigned char expected[4] = {colour.b, colour.g, colour.r, 0xFF};
+		size_t wrong = 0;
+		size_t firstWrong = 0;
+		for(size_t at = 18; at < bytes.size(); ++at) {
+			if(static_cast<unsigned char>(bytes[at]) != expected[(at - 18) % 4] && wrong++ == 0) {
+				firstWrong = (at - 18) / 4;
+			}
+		}
+		EXPECT_EQ(wrong, 0u) << "first wrong pixel " << firstWrong % c.width << ", " << firstWrong / c.width;
+	}
+}
+
+// Requests made between steps are saved with the next frame drawn, each in its own file, and only once.
+TEST_F(ScreenshotLoopTest, EveryRequestIsSavedOnceWithTheNextFrame) {
+	LogCapture log;
+	step();
+	game->takeScreenshot();
+	game->takeScreenshot();
+	step();
+	const std::vector<std::filesystem::path> files = screenshotFiles();
+	ASSERT_EQ(files.size(), 2u);
+	EXPECT_EQ(log.infos().size(), 2u);
+	const Rgb colour = stepColour(tessary::step.cycles);
+	for(const std::filesystem::path& file : files) {
+		const std::string bytes = TempDir::readFile(file.string());
+		ASSERT_EQ(bytes.size(), 18u + 320u * 240u * 4u);
+		EXPECT_EQ(static_cast<unsigned char>(bytes[18]), colour.b);
+		EXPECT_EQ(static_cast<unsigned char>(bytes[19]), colour.g);
+		EXPECT_EQ(static_cast<unsigned char>(bytes[20]), colour.r);
+	}
+	step();
+	EXPECT_EQ(screenshotFiles().size(), 2u); // taken once
 }
