@@ -14,6 +14,7 @@
 #include "render/Texture.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/NoSplashGame.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -67,13 +68,6 @@ public:
 	bool sawTapA = false;
 	bool flagAtRender = false;
 	Shader* shaderAtRender = reinterpret_cast<Shader*>(1);
-};
-
-// A game that puts no splash scenes in front of its first scene.
-class NoSplashGame : public Game {
-public:
-	using Game::Game;
-	void addSplashes() override {}
 };
 
 // A splash with a picture that is never loaded in these tests, and no jingle.

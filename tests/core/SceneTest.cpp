@@ -119,15 +119,12 @@ class SceneTest : public EngineFixture {
 protected:
 	void SetUp() override {
 		EngineFixture::SetUp();
-		// Input singletons outlive the test; start from no keys and a cursor at rest.
-		Keyboard* keyboard = Keyboard::getInstance();
-		keyboard->pressedKeys.clear();
-		keyboard->justPressedKeys.clear();
-		keyboard->justReleasedKeys.clear();
+		// Input singletons and the loop's globals outlive the test; start from no keys, a fresh loop (time
+		// correction 1) and a cursor at rest.
+		savedCorrection = tessary::deltaTimeCorrection;
+		resetLoop();
 		Mouse* mouse = Mouse::getInstance();
 		mouse->rawX = mouse->rawY = mouse->x = mouse->y = 0;
-		savedCorrection = tessary::deltaTimeCorrection;
-		tessary::deltaTimeCorrection = 1;
 
 		scene = new Scene(nullptr);
 		game = std::make_unique<Game>(scene, true, "test");
@@ -139,7 +136,6 @@ protected:
 		keyboard->pressedKeys.clear();
 		keyboard->justPressedKeys.clear();
 		keyboard->justReleasedKeys.clear();
-		resetLoop(); // tests that run loop steps leave the step record and clock as they found them
 		tessary::deltaTimeCorrection = savedCorrection;
 		EngineFixture::TearDown();
 	}
@@ -174,7 +170,6 @@ TEST_F(SceneTest, HasOneDefaultCameraUnderAWrappingTransform) {
 TEST_F(SceneTest, F12TakesOneScreenshotWhenItGoesDown) {
 	LogCapture log;
 	Keyboard* keyboard = Keyboard::getInstance();
-	resetLoop();
 	game->printFpsEnabled = false;
 	// One step of the game loop, in which the scene updates and the shot is saved with the step's frame.
 	const auto step = [&]() {

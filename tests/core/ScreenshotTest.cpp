@@ -11,6 +11,7 @@
 #include "core/Timestamp.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/NoSplashGame.h"
 #include "support/TempDir.h"
 
 #include <GL/glew.h>
@@ -397,12 +398,6 @@ public:
 	uint64_t drawnCycle = 0; // the step whose frame was drawn last
 };
 
-class NoSplashGame : public Game {
-public:
-	using Game::Game;
-	void addSplashes() override {}
-};
-
 // Screenshots taken through the real loop step, in a window the test resizes.
 class ScreenshotLoopTest : public EngineFixture {
 protected:
@@ -418,7 +413,6 @@ protected:
 	}
 	void TearDown() override {
 		game.reset();
-		resetLoop();
 		EngineFixture::TearDown();
 	}
 
@@ -430,14 +424,12 @@ protected:
 		ASSERT_EQ(tessary::step.cycles, before + 1);
 	}
 
-	// Resizes the window and waits until the X server has done it.
+	// Resizes the window; asking for its size is a round trip, so the X server has done the resize by then.
 	static void resize(int width, int height) {
 		glfwSetWindowSize(tessary::window, width, height);
 		int w = 0;
 		int h = 0;
-		for(int i = 0; i < 200 && (w != width || h != height); ++i) {
-			glfwGetWindowSize(tessary::window, &w, &h);
-		}
+		glfwGetWindowSize(tessary::window, &w, &h);
 		ASSERT_EQ(w, width);
 		ASSERT_EQ(h, height);
 	}

@@ -26,6 +26,7 @@
 #include "support/DrawSupport.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/NoSplashGame.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -51,13 +52,6 @@ public:
 		Scene::update(step);
 	}
 	int updates = 0;
-};
-
-// A game that shows no splash of its own; tests add theirs by hand.
-class BareGame : public Game {
-public:
-	using Game::Game;
-	void addSplashes() override {}
 };
 
 // The stock splashes, counting their own destruction.
@@ -162,7 +156,7 @@ TEST_F(Scene_SplashTest, fitsThePictureInsideTheWindow) {
 	    {"taller than the window: full height, bands left and right", 0.5f, 24, 48},
 	    {"the ratio of a picture not loaded yet: the square", 1.0f, 48, 48},
 	};
-	BareGame game(nullptr, true, "none");
+	NoSplashGame game(nullptr, true, "none");
 	Scene_Splash* splash = makeSplash(&game, 2, 1, 10);
 	game.scenes["splash"] = splash;
 	EXPECT_EQ(splash->aspectRatio, 1.0f) << "the ratio before the picture is loaded";
@@ -184,7 +178,7 @@ TEST_F(Scene_SplashTest, fitsThePictureInsideTheWindow) {
 
 // Drawn for real: a 2 x 1 red picture spans the width, centred, over the blue background.
 TEST_F(Scene_SplashTest, drawsThePictureFittedOverTheBackground) {
-	BareGame game(nullptr, true, "none");
+	NoSplashGame game(nullptr, true, "none");
 	Scene_Splash* splash = makeSplash(&game, 2, 1, 10);
 	game.scenes["splash"] = splash;
 	game.init();
@@ -210,7 +204,7 @@ TEST_F(Scene_SplashTest, drawsThePictureFittedOverTheBackground) {
 TEST_F(Scene_SplashTest, fadeRisesOverTheFirstTenthAndFallsOverTheLast) {
 	const std::array<float, 2> table[] = {{0, 0},   {0.05f, 0.5f}, {0.1f, 1}, {0.5f, 1},
 	                                      {0.9f, 1}, {0.95f, 0.5f}, {1, 0}};
-	BareGame game(nullptr, true, "none");
+	NoSplashGame game(nullptr, true, "none");
 	Scene_Splash* splash = makeSplash(&game, 1, 1, 10);
 	game.scenes["splash"] = splash;
 	for(const auto& row : table) {
@@ -233,7 +227,7 @@ TEST_F(Scene_SplashTest, makersSplashSlidesThePictureElastically) {
 	    {0, -1, 0},     {0.1f, 0.39f, 0.01f}, {0.3f, 0.04f, 0.01f},   {0.5f, 0.0f, 0.01f},
 	    {0.8f, -0.11f, 0.01f}, {0.9f, -0.42f, 0.01f}, {1, -1, 0.001f},
 	};
-	BareGame game(nullptr, true, "none");
+	NoSplashGame game(nullptr, true, "none");
 	auto* splash = new Scene_Splash_TessaryWorks(&game);
 	game.scenes["splash"] = splash;
 	EXPECT_EQ(splash->timeout->targetSeconds, 4.0);
@@ -274,7 +268,7 @@ TEST_F(Scene_SplashTest, engineSplashRollsAndFlickers) {
 	    {0.75f, 0, 1},
 	    {1, -8.192f, 0.0625f},
 	};
-	BareGame game(nullptr, true, "none");
+	NoSplashGame game(nullptr, true, "none");
 	auto* splash = new Scene_Splash_Engine(&game);
 	game.scenes["splash"] = splash;
 	EXPECT_EQ(splash->timeout->targetSeconds, 10.0);
@@ -296,7 +290,7 @@ TEST_F(Scene_SplashTest, engineSplashRollsAndFlickers) {
 // Releasing Enter ends the splash one step after the release; holding it down does nothing.
 TEST_F(Scene_SplashTest, enterReleasedSwitchesOneStepLater) {
 	auto* first = new CountingScene(nullptr);
-	BareGame game(first, true, "first");
+	NoSplashGame game(first, true, "first");
 	first->game = &game;
 	game.printFpsEnabled = false;
 	game.addSplash(makeSplash(&game, 1, 1, 10));
@@ -373,7 +367,7 @@ TEST_F(Scene_SplashTest, chainRunsTenSecondsThenFourThenTheFirstScene) {
 // A next scene that does not exist: the switch is refused with the warning and the splash stays.
 TEST_F(Scene_SplashTest, unknownNextSceneWarnsAndTheSplashStays) {
 	auto* first = new CountingScene(nullptr);
-	BareGame game(first, true, "first");
+	NoSplashGame game(first, true, "first");
 	first->game = &game;
 	game.printFpsEnabled = false;
 	game.addSplash(makeSplash(&game, 1, 1, 0.1f));
@@ -395,7 +389,7 @@ TEST_F(Scene_SplashTest, unknownNextSceneWarnsAndTheSplashStays) {
 TEST_F(Scene_SplashTest, startsTheJingleOnceAndFreesWhatItHolds) {
 	int soundDeleted = 0;
 	auto* sound = new CountedSound("assets/engine basics/Tessary Works.ogg", &soundDeleted);
-	BareGame game(nullptr, true, "none");
+	NoSplashGame game(nullptr, true, "none");
 	Scene_Splash* splash = makeSplash(&game, 4, 1, 10, sound);
 	Shader* shader = splash->shader;
 	EXPECT_EQ(shader->referenceCount, 2) << "the splash's count and the plane's";
@@ -415,7 +409,7 @@ TEST_F(Scene_SplashTest, startsTheJingleOnceAndFreesWhatItHolds) {
 
 // A picture that loads without a size keeps the square instead of a ratio that is not a number.
 TEST_F(Scene_SplashTest, pictureWithoutASizeKeepsTheSquare) {
-	BareGame game(nullptr, true, "none");
+	NoSplashGame game(nullptr, true, "none");
 	auto* splash = new Scene_Splash(&game, new SizelessPicture(), nullptr, 10, 0, 0, 0);
 	game.scenes["splash"] = splash;
 	Step now = tessary::step;
