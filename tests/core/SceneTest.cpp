@@ -15,6 +15,7 @@
 #include "render/RenderOptions.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/ScreenshotFiles.h"
 
 #include <GL/glew.h>
 #include <GLFW/glfw3.h>
@@ -34,14 +35,6 @@ void expectMatrixNear(const glm::mat4& actual, const glm::mat4& expected) {
 			EXPECT_NEAR(actual[col][row], expected[col][row], 1e-5f) << "column " << col << ", row " << row;
 		}
 	}
-}
-
-std::vector<std::filesystem::path> screenshotFiles() {
-	std::vector<std::filesystem::path> files;
-	for(const auto& entry : std::filesystem::directory_iterator("data/screenshots")) {
-		files.push_back(entry.path());
-	}
-	return files;
 }
 
 size_t savedScreenshots(const LogCapture& log) {
@@ -172,22 +165,19 @@ TEST_F(SceneTest, F12TakesOneScreenshotWhenItGoesDown) {
 	Keyboard* keyboard = Keyboard::getInstance();
 	game->printFpsEnabled = false;
 	// One step of the game loop, in which the scene updates and the shot is saved with the step's frame.
-	const auto step = [&]() {
-		glfwSetTime(glfwGetTime() + 0.05);
-		game->performLoopStep();
-	};
+	const auto step = [&]() { runLoopStep(*game, 0.05); };
 
 	// Nothing pressed, or another key: no screenshot.
 	keyboard->keyDownListener(GLFW_KEY_F11);
 	step();
 	EXPECT_EQ(savedScreenshots(log), 0u);
-	EXPECT_TRUE(screenshotFiles().empty());
+	EXPECT_TRUE(ScreenshotFiles::list().empty());
 
 	// Just pressed: one, written as a file of the window's size.
 	keyboard->keyDownListener(GLFW_KEY_F12);
 	step();
 	EXPECT_EQ(savedScreenshots(log), 1u);
-	std::vector<std::filesystem::path> files = screenshotFiles();
+	std::vector<std::filesystem::path> files = ScreenshotFiles::list();
 	ASSERT_EQ(files.size(), 1u);
 	EXPECT_EQ(files[0].extension(), ".tga");
 	EXPECT_EQ(std::filesystem::file_size(files[0]), 18u + 1728u * 972u * 4u);
@@ -212,7 +202,7 @@ TEST_F(SceneTest, F12TakesOneScreenshotWhenItGoesDown) {
 	keyboard->keyUpListener(GLFW_KEY_F12);
 	step();
 	EXPECT_EQ(savedScreenshots(log), 3u);
-	EXPECT_EQ(screenshotFiles().size(), 3u); // each in its own file, however close together
+	EXPECT_EQ(ScreenshotFiles::list().size(), 3u); // each in its own file, however close together
 	EXPECT_TRUE(log.errors().empty());
 }
 

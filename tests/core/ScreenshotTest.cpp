@@ -9,9 +9,11 @@
 #include "core/Step.h"
 #include "core/Tessary.h"
 #include "core/Timestamp.h"
+#include "support/DrawSupport.h"
 #include "support/EngineFixture.h"
 #include "support/LogCapture.h"
 #include "support/NoSplashGame.h"
+#include "support/ScreenshotFiles.h"
 #include "support/TempDir.h"
 
 #include <GL/glew.h>
@@ -20,7 +22,6 @@
 
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <ctime>
@@ -72,21 +73,12 @@ Rgb expectedColour(int x, int y) {
 	return colour;
 }
 
-std::vector<std::filesystem::path> screenshotFiles() {
-	std::vector<std::filesystem::path> files;
-	for(const auto& entry : std::filesystem::directory_iterator("data/screenshots")) {
-		files.push_back(entry.path());
-	}
-	return files;
-}
-
 // The file names in the screenshot folder, sorted.
 std::vector<std::string> screenshotNames() {
 	std::vector<std::string> names;
-	for(const std::filesystem::path& file : screenshotFiles()) {
+	for(const std::filesystem::path& file : ScreenshotFiles::list()) {
 		names.push_back(file.filename().string());
 	}
-	std::sort(names.begin(), names.end());
 	return names;
 }
 
@@ -208,7 +200,7 @@ TEST_F(ScreenshotTest, WritesAnUncompressedTgaOfTheWindow) {
 	LogCapture log;
 	drawAndSave();
 
-	std::vector<std::filesystem::path> files = screenshotFiles();
+	std::vector<std::filesystem::path> files = ScreenshotFiles::list();
 	ASSERT_EQ(files.size(), 1u);
 	std::string name = "data/screenshots/" + files[0].filename().string();
 	EXPECT_TRUE(isExpectedName(name)) << name;
@@ -321,7 +313,7 @@ TEST_F(ScreenshotFullDiskTest, AFileThatCannotBeWrittenWholeIsRemovedAndReported
 			ASSERT_TRUE(full.active);
 			drawAndSave();
 		}
-		const std::vector<std::filesystem::path> files = screenshotFiles();
+		const std::vector<std::filesystem::path> files = ScreenshotFiles::list();
 		if(c.saved) {
 			ASSERT_EQ(files.size(), 1u);
 			EXPECT_EQ(std::filesystem::file_size(files[0]), whole);
@@ -418,20 +410,9 @@ protected:
 
 	// Runs one step of the loop, whatever the clock says.
 	void step() {
-		glfwSetTime(glfwGetTime() + 0.05);
 		const uint64_t before = tessary::step.cycles;
-		game->performLoopStep();
+		runLoopStep(*game, 0.05);
 		ASSERT_EQ(tessary::step.cycles, before + 1);
-	}
-
-	// Resizes the window; asking for its size is a round trip, so the X server has done the resize by then.
-	static void resize(int width, int height) {
-		glfwSetWindowSize(tessary::window, width, height);
-		int w = 0;
-		int h = 0;
-		glfwGetWindowSize(tessary::window, &w, &h);
-		ASSERT_EQ(w, width);
-		ASSERT_EQ(h, height);
 	}
 
 	StepColourScene* scene = nullptr; // owned by game
@@ -461,7 +442,7 @@ TEST_F(ScreenshotLoopTest, AShotIsTheFrameDrawnInItsOwnStepAsTheWindowChangesSiz
 		std::filesystem::remove_all("data/screenshots");
 		std::filesystem::create_directory("data/screenshots");
 		LogCapture log;
-		resize(c.width, c.height);
+		DrawSupport::resizeWindow(c.width, c.height);
 		keyboard->keyDownListener(GLFW_KEY_F12);
 		step();
 		keyboard->keyUpListener(GLFW_KEY_F12);
@@ -469,23 +450,25 @@ TEST_F(ScreenshotLoopTest, AShotIsTheFrameDrawnInItsOwnStepAsTheWindowChangesSiz
 		ASSERT_EQ(shotCycle, tessary::step.cycles);
 		step(); // the next frame, in another colour, is not the shot
 
-		const std::vector<std::filesystem::path> files = screenshotFiles();
+		const std::vector<std::filesystem::path> files = ScreenshotFiles::list();
 		ASSERT_EQ(files.size(), 1u);
 		EXPECT_EQ(log.infos(), (std::vector<std::string>{"Screenshot \"data/screenshots/" + files[0].filename().string() + "\" saved"}));
-		const std::string bytes = TempDir::readFile(files[0].string());
-		ASSERT_EQ(bytes.size(), 18u + static_cast<size_t>(c.width) * c.height * 4u);
-		EXPECT_EQ(static_cast<unsigned char>(bytes[12]) | static_cast<unsigned char>(bytes[13]) << 8, c.width);
-		EXPECT_EQ(static_cast<unsigned char>(bytes[14]) | static_cast<unsigned char>(bytes[15]) << 8, c.height);
+		ASSERT_EQ(std::filesystem::file_size(files[0]), 18u + static_cast<size_t>(c.width) * c.height * 4u);
+		const ScreenshotFiles::Image shot = ScreenshotFiles::read(files[0]);
+		EXPECT_EQ(shot.width, c.width);
+		EXPECT_EQ(shot.height, c.height);
 		const Rgb colour = stepColour(shotCycle);
-		const unsigned char expected[4] = {colour.b, colour.g, colour.r, 0xFF};
 		size_t wrong = 0;
 		size_t firstWrong = 0;
-		for(size_t at = 18; at < bytes.size(); ++at) {
-			if(static_cast<unsigned char>(bytes[at]) != expected[(at - 18) % 4] && wrong++ == 0) {
-				firstWrong = (at - 18) / 4;
+		for(size_t at = 0; at < shot.alpha.size(); ++at) {
+			const unsigned char* p = &shot.rgb[at * 3];
+			const bool right = p[0] == colour.r && p[1] == colour.g && p[2] == colour.b && shot.alpha[at] == 0xFF;
+			if(!right && wrong++ == 0) {
+				firstWrong = at;
 			}
 		}
-		EXPECT_EQ(wrong, 0u) << "first wrong pixel " << firstWrong % c.width << ", " << firstWrong / c.width;
+		EXPECT_EQ(wrong, 0u) << "first wrong pixel " << firstWrong % c.width << ", " << firstWrong / c.width
+		                     << " from the top";
 	}
 }
 
@@ -496,17 +479,18 @@ TEST_F(ScreenshotLoopTest, EveryRequestIsSavedOnceWithTheNextFrame) {
 	game->takeScreenshot();
 	game->takeScreenshot();
 	step();
-	const std::vector<std::filesystem::path> files = screenshotFiles();
+	const std::vector<std::filesystem::path> files = ScreenshotFiles::list();
 	ASSERT_EQ(files.size(), 2u);
 	EXPECT_EQ(log.infos().size(), 2u);
 	const Rgb colour = stepColour(tessary::step.cycles);
 	for(const std::filesystem::path& file : files) {
-		const std::string bytes = TempDir::readFile(file.string());
-		ASSERT_EQ(bytes.size(), 18u + 320u * 240u * 4u);
-		EXPECT_EQ(static_cast<unsigned char>(bytes[18]), colour.b);
-		EXPECT_EQ(static_cast<unsigned char>(bytes[19]), colour.g);
-		EXPECT_EQ(static_cast<unsigned char>(bytes[20]), colour.r);
+		ASSERT_EQ(std::filesystem::file_size(file), 18u + 320u * 240u * 4u);
+		const ScreenshotFiles::Image shot = ScreenshotFiles::read(file);
+		const unsigned char* bottomLeft = shot.at(0, shot.height - 1);
+		EXPECT_EQ(bottomLeft[0], colour.r);
+		EXPECT_EQ(bottomLeft[1], colour.g);
+		EXPECT_EQ(bottomLeft[2], colour.b);
 	}
 	step();
-	EXPECT_EQ(screenshotFiles().size(), 2u); // taken once
+	EXPECT_EQ(ScreenshotFiles::list().size(), 2u); // taken once
 }

@@ -10,6 +10,7 @@
 // waited for, the at-rest and the leaning pictures are taken once the ship's state shows in them, and the
 // sound is given its time from the moment the program was seen running.
 
+#include "support/ScreenshotFiles.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -77,54 +78,7 @@ bool waitFor(const std::function<bool()>& done, double seconds) {
 	return done();
 }
 
-std::vector<std::string> screenshots() {
-	std::vector<std::string> files;
-	std::error_code ec;
-	for(const fs::directory_entry& entry : fs::directory_iterator("data/screenshots", ec)) {
-		files.push_back(entry.path().string());
-	}
-	std::sort(files.begin(), files.end());
-	return files;
-}
-
-// A screenshot: 8-bit RGB, top row first.
-struct Image {
-	int width = 0;
-	int height = 0;
-	std::vector<unsigned char> rgb;
-
-	const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
-};
-
-// Reads the engine's screenshots: uncompressed 32-bit TGA, rows from the bottom up.
-Image readTga(const std::string& path) {
-	std::ifstream in(path, std::ios::binary | std::ios::ate);
-	std::vector<unsigned char> bytes(in ? static_cast<size_t>(in.tellg()) : 0);
-	in.seekg(0);
-	in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-	Image image;
-	if(bytes.size() < 18 || bytes[2] != 2 || bytes[16] != 32) {
-		return image;
-	}
-	image.width = bytes[12] | (bytes[13] << 8);
-	image.height = bytes[14] | (bytes[15] << 8);
-	bool topFirst = (bytes[17] & 0x20) != 0;
-	if(bytes.size() < 18 + static_cast<size_t>(image.width) * image.height * 4) {
-		return Image();
-	}
-	image.rgb.resize(static_cast<size_t>(image.width) * image.height * 3);
-	for(int y = 0; y < image.height; ++y) {
-		int row = topFirst ? y : image.height - 1 - y;
-		for(int x = 0; x < image.width; ++x) {
-			const unsigned char* p = &bytes[18 + (static_cast<size_t>(row) * image.width + x) * 4];
-			unsigned char* q = &image.rgb[(static_cast<size_t>(y) * image.width + x) * 3];
-			q[0] = p[2];
-			q[1] = p[1];
-			q[2] = p[0];
-		}
-	}
-	return image;
-}
+using Image = ScreenshotFiles::Image;
 
 bool isSky(const unsigned char* p) {
 	return p[0] == 0 && p[1] == 90 && p[2] == 191;
@@ -209,15 +163,15 @@ Image screenshot(const std::function<bool()>& hasEnded) {
 	xdotool("keydown F12");
 	waitFor(
 	    [&]() {
-		    std::vector<std::string> files = screenshots();
+		    std::vector<fs::path> files = ScreenshotFiles::list();
 		    if(!files.empty()) {
-			    image = readTga(files.front());
+			    image = ScreenshotFiles::read(files.front());
 		    }
 		    return image.width > 0 || hasEnded();
 	    },
 	    60);
 	xdotool("keyup F12");
-	for(const std::string& file : screenshots()) {
+	for(const fs::path& file : ScreenshotFiles::list()) {
 		fs::remove(file);
 	}
 	return image;

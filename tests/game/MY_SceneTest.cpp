@@ -29,6 +29,7 @@
 #include "render/StandardFrameBuffer.h"
 #include "render/Texture.h"
 #include "render/TriMesh.h"
+#include "support/DrawSupport.h"
 #include "support/GameEngine.h"
 #include "support/InputState.h"
 #include "support/LogCapture.h"
@@ -823,24 +824,8 @@ TEST(SceneDrawingSizeTest, lowResolutionSizeTable) {
 class SceneDrawingTest : public SceneTest {
 protected:
 	void TearDown() override {
-		resizeWindow(1728, 972);
+		DrawSupport::resizeWindow(1728, 972);
 		SceneTest::TearDown();
-	}
-
-	static void resizeWindow(int width, int height) {
-		glfwSetWindowSize(tessary::window, width, height);
-		// The X server takes its time on a loaded machine: wait generously.
-		const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-		while(std::chrono::steady_clock::now() < until) {
-			glfwPollEvents();
-			int w = 0, h = 0;
-			glfwGetWindowSize(tessary::window, &w, &h);
-			if(w == width && h == height) {
-				return;
-			}
-			std::this_thread::sleep_for(std::chrono::milliseconds(5));
-		}
-		FAIL() << "the window did not take the size " << width << " x " << height;
 	}
 
 	static std::string labelOf(unsigned int texture) {
@@ -855,21 +840,21 @@ protected:
 // on its colour texture tells a rebuilt texture (which has none) from the same one.
 TEST_F(SceneDrawingTest, theFrameBufferIsRebuiltOnlyWhenItsSizeChanges) {
 	start();
-	resizeWindow(1280, 720);
+	DrawSupport::resizeWindow(1280, 720);
 	game->draw();
 	EXPECT_EQ(scene->frameBuffer->width, 426u);
 	EXPECT_EQ(scene->frameBuffer->height, 240u);
 	glObjectLabel(GL_TEXTURE, scene->frameBuffer->channels[0].id, -1, "first");
 	ASSERT_EQ(labelOf(scene->frameBuffer->channels[0].id), "first");
 
-	resizeWindow(1282, 720);
+	DrawSupport::resizeWindow(1282, 720);
 	game->draw();
 	EXPECT_EQ(scene->frameBuffer->width, 427u);
 	EXPECT_EQ(scene->frameBuffer->height, 240u);
 	EXPECT_EQ(labelOf(scene->frameBuffer->channels[0].id), "");
 	glObjectLabel(GL_TEXTURE, scene->frameBuffer->channels[0].id, -1, "second");
 
-	resizeWindow(1281, 720);
+	DrawSupport::resizeWindow(1281, 720);
 	game->draw();
 	EXPECT_EQ(scene->frameBuffer->width, 427u);
 	EXPECT_EQ(labelOf(scene->frameBuffer->channels[0].id), "second");

@@ -127,10 +127,7 @@ protected:
 	}
 
 	// One loop step, one step length later on the clock.
-	void step(Game& game) {
-		glfwSetTime(glfwGetTime() + STEP);
-		game.performLoopStep();
-	}
+	static void step(Game& game) { runLoopStep(game, STEP); }
 
 	// A splash of the base kind with a one-colour picture of the given size, written as a PNG.
 	Scene_Splash* makeSplash(Game* game, int width, int height, float duration, OpenAL_Sound* sound = nullptr) {

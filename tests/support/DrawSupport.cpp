@@ -1,11 +1,16 @@
 #include "support/DrawSupport.h"
 
+#include "core/Tessary.h"
 #include "render/QuadMesh.h"
 #include "render/Texture.h"
 
 #include <GL/glew.h>
+#include <GLFW/glfw3.h>
 #include <gtest/gtest.h>
 #include <stb/stb_image_write.h>
+
+#include <chrono>
+#include <thread>
 
 QuadMesh* DrawSupport::makeQuad(Shader* shader, float x0, float y0, float x1, float y1, float z,
 	std::array<float, 4> c) {
@@ -31,4 +36,20 @@ std::array<int, 4> DrawSupport::readPixel(int x, int y) {
 	glPixelStorei(GL_PACK_ALIGNMENT, 1);
 	glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
 	return {p[0], p[1], p[2], p[3]};
+}
+
+void DrawSupport::resizeWindow(int width, int height) {
+	glfwSetWindowSize(tessary::window, width, height);
+	// The X server takes its time on a loaded machine: wait generously.
+	const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+	while(std::chrono::steady_clock::now() < until) {
+		glfwPollEvents();
+		int w = 0, h = 0;
+		glfwGetWindowSize(tessary::window, &w, &h);
+		if(w == width && h == height) {
+			return;
+		}
+		std::this_thread::sleep_for(std::chrono::milliseconds(5));
+	}
+	FAIL() << "the window did not take the size " << width << " x " << height;
 }

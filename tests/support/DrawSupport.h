@@ -1,7 +1,8 @@
 #pragma once
 
 // Helpers for drawing tests in the real GL context: a one-colour screen rectangle as an engine mesh wired
-// to a shader, one-colour textures from image files written on the spot, and single-pixel read-back.
+// to a shader, one-colour textures from image files written on the spot, single-pixel read-back, and the
+// window resized.
 
 #include <array>
 #include <string>
@@ -22,4 +23,6 @@ public:
 	static Texture* makeTexture(const std::string& file, const std::vector<unsigned char>& pixel);
 	// RGBA bytes of one pixel of the bound read frame buffer (origin bottom left).
 	static std::array<int, 4> readPixel(int x, int y);
+	// Gives the engine's window a new size and waits until it has it (a test failure if it never does).
+	static void resizeWindow(int width, int height);
 };

@@ -1,5 +1,6 @@
 #include "support/EngineFixture.h"
 
+#include "core/Game.h"
 #include "core/Keyboard.h"
 #include "core/Mouse.h"
 #include "core/Step.h"
@@ -26,6 +27,11 @@ void EngineFixture::resetLoop() {
 	keyboard->update();
 	Mouse::getInstance()->update();
 	glfwSetTime(0);
+}
+
+void EngineFixture::runLoopStep(Game& game, double seconds) {
+	glfwSetTime(glfwGetTime() + seconds);
+	game.performLoopStep();
 }
 
 void EngineFixture::SetUp() {

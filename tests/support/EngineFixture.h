@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+class Game;
+
 class EngineFixture : public ::testing::Test {
 protected:
 	void SetUp() override;
@@ -21,6 +23,8 @@ protected:
 	// Puts the loop's globals (step, last step time, time correction), the keyboard, the mouse and the
 	// clock back to a fresh start, for tests that drive the game loop step by step.
 	static void resetLoop();
+	// One step of the game loop: the clock moves on by `seconds` first, so a step that long or longer is due.
+	static void runLoopStep(Game& game, double seconds);
 
 	std::unique_ptr<TempDir> temp;
 };
