@@ -21,6 +21,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -88,9 +89,12 @@ void Game::performLoopStep() {
 	static_cast<NodeUpdatable*>(this)->update(&tessary::step);
 	draw();
 	// Shots read the frame just drawn, at the size it was drawn at: after the swap the back buffer's content
-	// is undefined, and a resize since the last frame has replaced it with one of another size.
-	for(; screenshotsRequested > 0; --screenshotsRequested) {
-		saveScreenshot();
+	// is undefined, and a resize since the last frame has replaced it with one of another size. A frame the
+	// window changed size under is not read; its shots wait for the next frame, drawn at the new size.
+	if(screenshotsRequested > 0 && frameDrawnWhole()) {
+		for(; screenshotsRequested > 0; --screenshotsRequested) {
+			saveScreenshot();
+		}
 	}
 	glfwSwapBuffers(tessary::window);
 	keyboard->update();
@@ -231,6 +235,24 @@ void Game::unload() {
 	}
 	Transform::unloadIndicatorStatics();
 	NodeLoadable::unload();
+}
+
+bool Game::frameDrawnWhole() {
+	if(!autoResize || viewportWidth <= 0 || viewportHeight <= 0) {
+		return true;
+	}
+	int width = 0;
+	int height = 0;
+	glfwGetWindowSize(tessary::window, &width, &height);
+	// The driver fixes the back buffer's size at the frame's first drawing, after the viewport was taken from
+	// the window; a window that shrank in between, even one back at its size by now, left a buffer that ends
+	// short of the viewport. glReadPixels writes nothing for pixels outside the buffer, so the far corner
+	// lies inside it only when it takes the same value into two different fills.
+	unsigned char dark[4] = {0, 0, 0, 0};
+	unsigned char light[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+	glReadPixels(viewportWidth - 1, viewportHeight - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, dark);
+	glReadPixels(viewportWidth - 1, viewportHeight - 1, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, light);
+	return width == viewportWidth && height == viewportHeight && std::memcmp(dark, light, sizeof(dark)) == 0;
 }
 
 void Game::takeScreenshot() {

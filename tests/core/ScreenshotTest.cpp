@@ -382,12 +382,21 @@ public:
 	StepColourScene() : Scene(nullptr) {}
 	void render(MatrixStack*, RenderOptions*) override {
 		drawnCycle = tessary::step.cycles;
+		if(beforeDrawing) {
+			beforeDrawing();
+		}
 		const Rgb colour = stepColour(drawnCycle);
 		glDisable(GL_SCISSOR_TEST);
 		glClearColor(colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, 1.0f);
 		glClear(GL_COLOR_BUFFER_BIT);
+		if(afterDrawing) {
+			afterDrawing();
+		}
 	}
 	uint64_t drawnCycle = 0; // the step whose frame was drawn last
+	// Run inside the scene's drawing, after the game has set the viewport: around the frame's first drawing.
+	std::function<void()> beforeDrawing;
+	std::function<void()> afterDrawing;
 };
 
 // Screenshots taken through the real loop step, in a window the test resizes.
@@ -413,6 +422,30 @@ protected:
 		const uint64_t before = tessary::step.cycles;
 		runLoopStep(*game, 0.05);
 		ASSERT_EQ(tessary::step.cycles, before + 1);
+	}
+
+	// The one shot in the folder is logged as saved and is the frame drawn in the step `cycle`: `width` x
+	// `height` like the header, every pixel in that step's colour and opaque.
+	static void expectTheShotOf(uint64_t cycle, int width, int height, const LogCapture& log) {
+		const std::vector<std::filesystem::path> files = ScreenshotFiles::list();
+		ASSERT_EQ(files.size(), 1u);
+		EXPECT_EQ(log.infos(), (std::vector<std::string>{"Screenshot \"data/screenshots/" + files[0].filename().string() + "\" saved"}));
+		ASSERT_EQ(std::filesystem::file_size(files[0]), 18u + static_cast<size_t>(width) * height * 4u);
+		const ScreenshotFiles::Image shot = ScreenshotFiles::read(files[0]);
+		EXPECT_EQ(shot.width, width);
+		EXPECT_EQ(shot.height, height);
+		const Rgb colour = stepColour(cycle);
+		size_t wrong = 0;
+		size_t firstWrong = 0;
+		for(size_t at = 0; at < shot.alpha.size(); ++at) {
+			const unsigned char* p = &shot.rgb[at * 3];
+			const bool right = p[0] == colour.r && p[1] == colour.g && p[2] == colour.b && shot.alpha[at] == 0xFF;
+			if(!right && wrong++ == 0) {
+				firstWrong = at;
+			}
+		}
+		EXPECT_EQ(wrong, 0u) << "first wrong pixel " << firstWrong % width << ", " << firstWrong / width
+		                     << " from the top";
 	}
 
 	StepColourScene* scene = nullptr; // owned by game
@@ -450,25 +483,7 @@ TEST_F(ScreenshotLoopTest, AShotIsTheFrameDrawnInItsOwnStepAsTheWindowChangesSiz
 		ASSERT_EQ(shotCycle, tessary::step.cycles);
 		step(); // the next frame, in another colour, is not the shot
 
-		const std::vector<std::filesystem::path> files = ScreenshotFiles::list();
-		ASSERT_EQ(files.size(), 1u);
-		EXPECT_EQ(log.infos(), (std::vector<std::string>{"Screenshot \"data/screenshots/" + files[0].filename().string() + "\" saved"}));
-		ASSERT_EQ(std::filesystem::file_size(files[0]), 18u + static_cast<size_t>(c.width) * c.height * 4u);
-		const ScreenshotFiles::Image shot = ScreenshotFiles::read(files[0]);
-		EXPECT_EQ(shot.width, c.width);
-		EXPECT_EQ(shot.height, c.height);
-		const Rgb colour = stepColour(shotCycle);
-		size_t wrong = 0;
-		size_t firstWrong = 0;
-		for(size_t at = 0; at < shot.alpha.size(); ++at) {
-			const unsigned char* p = &shot.rgb[at * 3];
-			const bool right = p[0] == colour.r && p[1] == colour.g && p[2] == colour.b && shot.alpha[at] == 0xFF;
-			if(!right && wrong++ == 0) {
-				firstWrong = at;
-			}
-		}
-		EXPECT_EQ(wrong, 0u) << "first wrong pixel " << firstWrong % c.width << ", " << firstWrong / c.width
-		                     << " from the top";
+		expectTheShotOf(shotCycle, c.width, c.height, log);
 	}
 }
 
@@ -493,4 +508,61 @@ TEST_F(ScreenshotLoopTest, EveryRequestIsSavedOnceWithTheNextFrame) {
 	}
 	step();
 	EXPECT_EQ(ScreenshotFiles::list().size(), 2u); // taken once
+}
+
+// F12 while the window changes size under the drawing: the frame is not the shot, since part of it may lie
+// outside the back buffer; the shot is the first frame after it drawn while the window held its size, whole
+// at that size. Shrinking and growing back within one frame leaves the window at the size drawn, but the
+// buffer as small as it was at the frame's first drawing.
+TEST_F(ScreenshotLoopTest, AFrameTheWindowChangedSizeUnderWaitsForTheNextWholeFrame) {
+	struct Resize {
+		int beforeWidth, beforeHeight; // the window's size taken before the frame's first drawing; 0: kept
+		int afterWidth, afterHeight;    // and after it
+	};
+	struct Case {
+		const char* name;
+		std::vector<Resize> steps; // from the step of the request on
+		int width, height;         // the shot's size
+	};
+	const Case cases[] = {
+	    {"smaller before the first drawing", {{300, 200, 0, 0}}, 300, 200},
+	    {"smaller, then back to the size drawn", {{300, 200, 320, 240}}, 320, 240},
+	    {"narrower, then back to the size drawn", {{200, 240, 320, 240}}, 320, 240},
+	    {"larger before the first drawing", {{360, 260, 0, 0}}, 360, 260},
+	    {"smaller after the drawing", {{0, 0, 300, 200}}, 300, 200},
+	    {"three frames in a row", {{300, 200, 0, 0}, {0, 0, 280, 180}, {260, 160, 0, 0}}, 260, 160},
+	};
+	Keyboard* keyboard = Keyboard::getInstance();
+	for(const Case& c : cases) {
+		SCOPED_TRACE(c.name);
+		DrawSupport::resizeWindow(320, 240);
+		step();
+		std::filesystem::remove_all("data/screenshots");
+		std::filesystem::create_directory("data/screenshots");
+		LogCapture log;
+		keyboard->keyDownListener(GLFW_KEY_F12);
+		for(const Resize& resize : c.steps) {
+			scene->beforeDrawing = [&] {
+				if(resize.beforeWidth != 0) {
+					DrawSupport::resizeWindow(resize.beforeWidth, resize.beforeHeight);
+				}
+			};
+			scene->afterDrawing = [&] {
+				if(resize.afterWidth != 0) {
+					DrawSupport::resizeWindow(resize.afterWidth, resize.afterHeight);
+				}
+			};
+			step();
+			if(&resize == &c.steps.front()) {
+				keyboard->keyUpListener(GLFW_KEY_F12);
+			}
+			scene->beforeDrawing = nullptr;
+			scene->afterDrawing = nullptr;
+			EXPECT_TRUE(ScreenshotFiles::list().empty());
+		}
+		step();
+		expectTheShotOf(scene->drawnCycle, c.width, c.height, log);
+		step();
+		EXPECT_EQ(ScreenshotFiles::list().size(), 1u); // taken once
+	}
 }
