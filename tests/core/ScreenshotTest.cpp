@@ -116,8 +116,7 @@ protected:
 	std::string withinOneSecond(const std::function<void(const std::string&)>& body) {
 		std::string stamp;
 		for(int attempt = 0; attempt < 5; ++attempt) {
-			std::filesystem::remove_all("data/screenshots");
-			std::filesystem::create_directory("data/screenshots");
+			ScreenshotFiles::clear();
 			stamp = tessary::getTimestamp();
 			body(stamp);
 			if(stamp == tessary::getTimestamp()) {
@@ -305,8 +304,7 @@ TEST_F(ScreenshotFullDiskTest, AFileThatCannotBeWrittenWholeIsRemovedAndReported
 	ASSERT_EQ(sigaction(SIGXFSZ, nullptr, &handlingBefore), 0);
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.name);
-		std::filesystem::remove_all("data/screenshots");
-		std::filesystem::create_directory("data/screenshots");
+		ScreenshotFiles::clear();
 		LogCapture log;
 		{
 			FileSizeLimit full(c.limit);
@@ -472,8 +470,7 @@ TEST_F(ScreenshotLoopTest, AShotIsTheFrameDrawnInItsOwnStepAsTheWindowChangesSiz
 	step();
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.name);
-		std::filesystem::remove_all("data/screenshots");
-		std::filesystem::create_directory("data/screenshots");
+		ScreenshotFiles::clear();
 		LogCapture log;
 		DrawSupport::resizeWindow(c.width, c.height);
 		keyboard->keyDownListener(GLFW_KEY_F12);
@@ -532,26 +529,22 @@ TEST_F(ScreenshotLoopTest, AFrameTheWindowChangedSizeUnderWaitsForTheNextWholeFr
 	    {"smaller after the drawing", {{0, 0, 300, 200}}, 300, 200},
 	    {"three frames in a row", {{300, 200, 0, 0}, {0, 0, 280, 180}, {260, 160, 0, 0}}, 260, 160},
 	};
+	const auto resizeUnlessKept = [](int width, int height) {
+		if(width != 0) {
+			DrawSupport::resizeWindow(width, height);
+		}
+	};
 	Keyboard* keyboard = Keyboard::getInstance();
 	for(const Case& c : cases) {
 		SCOPED_TRACE(c.name);
 		DrawSupport::resizeWindow(320, 240);
 		step();
-		std::filesystem::remove_all("data/screenshots");
-		std::filesystem::create_directory("data/screenshots");
+		ScreenshotFiles::clear();
 		LogCapture log;
 		keyboard->keyDownListener(GLFW_KEY_F12);
 		for(const Resize& resize : c.steps) {
-			scene->beforeDrawing = [&] {
-				if(resize.beforeWidth != 0) {
-					DrawSupport::resizeWindow(resize.beforeWidth, resize.beforeHeight);
-				}
-			};
-			scene->afterDrawing = [&] {
-				if(resize.afterWidth != 0) {
-					DrawSupport::resizeWindow(resize.afterWidth, resize.afterHeight);
-				}
-			};
+			scene->beforeDrawing = [&] { resizeUnlessKept(resize.beforeWidth, resize.beforeHeight); };
+			scene->afterDrawing = [&] { resizeUnlessKept(resize.afterWidth, resize.afterHeight); };
 			step();
 			if(&resize == &c.steps.front()) {
 				keyboard->keyUpListener(GLFW_KEY_F12);

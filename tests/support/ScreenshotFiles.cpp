@@ -4,6 +4,11 @@
 #include <fstream>
 #include <system_error>
 
+void ScreenshotFiles::clear() {
+	std::filesystem::remove_all("data/screenshots");
+	std::filesystem::create_directory("data/screenshots");
+}
+
 std::vector<std::filesystem::path> ScreenshotFiles::list() {
 	std::vector<std::filesystem::path> files;
 	std::error_code ec;

@@ -18,6 +18,8 @@ public:
 		const unsigned char* at(int x, int y) const { return &rgb[(static_cast<size_t>(y) * width + x) * 3]; }
 	};
 
+	// Leaves "data/screenshots" there and empty.
+	static void clear();
 	// The files in "data/screenshots", sorted by name; none while the folder is missing.
 	static std::vector<std::filesystem::path> list();
 	// Reads a screenshot: uncompressed 32-bit TGA, rows from the bottom up unless the header says otherwise.
