@@ -603,9 +603,11 @@ TEST_F(OpenAL_SoundStreamTest, positionFollowsWhatIsHeard) {
 		ASSERT_TRUE(SoundFile::write("stream.wav", SoundFile::tone(frames, c.channels, 1000.0, 0.5), c.channels));
 		// Beyond the chunk playing, a stream holds at least two full chunks and the final one queued after
 		// an update: when the mixer writes more than that before the next, the stream may run dry and fall
-		// behind the reference, which says nothing about the position. The case is then tried again.
+		// behind the reference, which says nothing about the position. The case is then tried again, as it is
+		// when updates so far apart stepped over the end of the file without a look at the final chunk.
 		const int64_t heldFrames = 2 * chunkFrames + 1000;
 		bool measured = false;
+		int32_t highestSeen = -1; // the highest position of the last attempt
 		for(int attempt = 0; attempt < 5 && !measured; ++attempt) {
 			auto* stream = new OpenAL_SoundStream("stream.wav", CHUNK, 4, "music");
 			auto* reference = new OpenAL_SoundSimple("stream.wav", true, "music");
@@ -639,16 +641,17 @@ TEST_F(OpenAL_SoundStreamTest, positionFollowsWhatIsHeard) {
 				highest = std::max(highest, stream->getCurrentSample());
 			}
 			releaseMixer();
-			if(!outran) {
+			highestSeen = highest;
+			if(!outran && highest > frames * perFrame - CHUNK) {
 				measured = true;
-				EXPECT_GT(highest, frames * perFrame - CHUNK) << "seen near the end of the file";
 				EXPECT_EQ(stream->source->state, c.loop ? AL_PLAYING : AL_STOPPED);
 			}
 			delete stream;
 			delete reference;
 			NodeOpenAL::closeOpenAL();
 		}
-		EXPECT_TRUE(measured) << "the mixer outran the updates on every attempt";
+		EXPECT_TRUE(measured) << "on every attempt the mixer outran the updates or no update came near the end of "
+		                         "the file; the last saw up to " << highestSeen;
 	}
 }
 
