@@ -65,12 +65,14 @@ public:
 	// swap. Each call is one shot; a call between steps, or one whose frame the window changed size under,
 	// is saved with the next step's frame.
 	void takeScreenshot();
-	// Whether the frame just drawn is whole at the viewport: with a viewport that follows the window, the
-	// window kept the viewport's size through the drawing and the back buffer covers it. Always true for a
-	// viewport the caller sets.
-	bool frameDrawnWhole();
 	// Saves the default frame buffer at the current viewport as "data/screenshots/<timestamp>.tga"; later
 	// shots in the same second get "_2", "_3", ... before ".tga", and no existing file is written over. A file
 	// that cannot be written whole (a full disk) is removed and reported as not saved.
 	void saveScreenshot();
+
+private:
+	// Whether the frame just drawn is whole at the viewport: with a viewport that follows the window, the
+	// window kept the viewport's size through the drawing and the back buffer covers it. Always true for a
+	// viewport the caller sets.
+	bool frameDrawnWhole();
 };
